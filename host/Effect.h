@@ -1,0 +1,60 @@
+// The objects behind the handles a plug-in gets: an effect (description or instance), its clips and its parameters.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "host/Properties.h"
+#include "ofxImageEffect.h"
+
+namespace vl::host {
+
+class Instance;
+
+/// An image as the plug-in is to see it. It does not own its pixels.
+struct ImageView {
+    void* data = nullptr;  ///< The bottom-left pixel in host memory, or a device buffer.
+    OfxRectI bounds{};
+    int rowBytes = 0;
+    std::string depth = kOfxBitDepthFloat;
+    std::string components = kOfxImageComponentRGBA;
+
+    /// Float RGBA rows packed end to end, with the origin at (0, 0).
+    static ImageView packed(void* data, int width, int height) { return {data, {0, 0, width, height}, width * 16}; }
+};
+
+struct Clip {
+    std::string name;
+    Properties properties;
+    std::optional<ImageView> image{};  ///< Present during a render.
+    int imagesOnLoan = 0;
+};
+
+struct Param {
+    std::string name;
+    Properties properties;
+    Instance* instance = nullptr;    ///< Null in a description.
+    std::optional<Value> value{};    ///< Empty in a description, and for buttons, groups and pages.
+    std::map<double, Value> keys{};  ///< Where there are keyframes, they decide the value.
+
+    const std::string& type() const { return properties.get<std::string>(kOfxParamPropType); }
+    /// Doubles move in a straight line between keyframes; other kinds hold the earlier keyframe.
+    Value valueAt(double time) const;
+};
+
+struct Effect {
+    Properties properties;
+    std::deque<Clip> clips{};
+    std::deque<Param> params{};  ///< In definition order.
+    Instance* instance = nullptr;
+    std::set<std::string> lackedProperties{};  ///< Properties that the host pretends not to know.
+
+    OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(this); }
+    Clip* findClip(std::string_view name);
+    Param* findParam(std::string_view name);
+    Properties withoutLacked(Properties all) const;
+};
+
+}  // namespace vl::host

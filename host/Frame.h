@@ -1,0 +1,54 @@
+// Frames in host memory, and rendering them through an instance on either path.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "host/Instance.h"
+#include "platform/OpenCL.h"
+
+namespace vl::host {
+
+using Pixel = std::array<float, 4>;
+
+/// Float RGBA, rows packed end to end from the bottom row up.
+struct Frame {
+    Frame(int width, int height, Pixel fill = {})
+        : width(width), height(height), pixels(static_cast<size_t>(width) * height, fill) {}
+
+    Pixel& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    const Pixel& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    size_t bytes() const { return pixels.size() * sizeof(Pixel); }
+    bool operator==(const Frame&) const = default;
+
+    int width;
+    int height;
+    std::vector<Pixel> pixels;
+};
+
+/// The host's OpenCL context and queue. Every failure throws.
+class OpenCLDevice {
+public:
+    explicit OpenCLDevice(cl_command_queue_properties queueProperties = 0);
+
+    cl_device_id id() const { return _session.device; }
+    cl_context context() const { return _session.context.get(); }
+    cl_command_queue queue() const { return _session.queue.get(); }
+
+    cl::Memory upload(const void* data, size_t bytes) const;
+    cl::Memory upload(const Frame& frame) const { return upload(frame.pixels.data(), frame.bytes()); }
+    /// Waits for the queue, then reads.
+    void download(cl_mem buffer, void* data, size_t bytes) const;
+    Frame download(cl_mem buffer, int width, int height) const;
+
+private:
+    cl::Session _session;
+};
+
+/// Throws for any status but CL_SUCCESS.
+void requireSuccess(cl_int status, const std::string& what);
+
+/// Renders on `device` with OpenCL enabled or, without a device, in host memory. Throws ActionError on failure.
+Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time = 0);
+
+}  // namespace vl::host

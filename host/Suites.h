@@ -1,0 +1,32 @@
+// The function tables through which a plug-in calls the host.
+#pragma once
+
+#include <string>
+
+#include "ofxCore.h"
+#include "ofxImageEffect.h"
+#include "ofxMemory.h"
+#include "ofxMessage.h"
+#include "ofxMultiThread.h"
+#include "ofxParam.h"
+#include "ofxProperty.h"
+
+namespace vl::host {
+
+const OfxPropertySuiteV1& propertySuite();
+const OfxImageEffectSuiteV1& imageEffectSuite();
+const OfxParameterSuiteV1& parameterSuite();
+const OfxMemorySuiteV1& memorySuite();
+const OfxMultiThreadSuiteV1& multiThreadSuite();
+const OfxMessageSuiteV1& messageSuite();
+
+/// The record handed to every plug-in's setHost.
+OfxHost& hostRecord();
+
+/// What plug-ins have posted on this thread since the last call, one message a line.
+std::string takeMessages();
+
+/// Fills a suite's slot for a function that this host does not offer.
+inline constexpr auto kUnsupported = [](auto...) -> OfxStatus { return kOfxStatErrUnsupported; };
+
+}  // namespace vl::host

@@ -1,0 +1,40 @@
+// What most tests need: a device, frames to render, ways to compare them, files and child processes.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/Frame.h"
+
+namespace vl::test {
+
+using host::Frame;
+using host::Pixel;
+
+/// One OpenCL context and in-order queue for the whole test program.
+const host::OpenCLDevice& device();
+
+/// Reproducible noise in all four channels.
+Frame noiseFrame(int width, int height, float low = 0, float high = 1, unsigned seed = 1);
+
+/// Passes when each channel is within tolerance × max(1, |expected|); a NaN never is.
+testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, double tolerance);
+
+/// The status with which an operation's action failed, or kOfxStatOK.
+OfxStatus statusOf(const std::function<void()>& operation);
+
+std::vector<std::string> splitText(const std::string& text, char separator);
+std::string readText(const std::filesystem::path& path);
+
+/// An empty folder in the build tree that belongs to the running test.
+std::filesystem::path scratchFolder();
+
+struct ProcessResult {
+    int exitCode;
+    std::string output;  ///< Standard output and standard error together.
+};
+ProcessResult runProcess(const std::vector<std::string>& command);
+
+}  // namespace vl::test
