@@ -31,6 +31,19 @@ Frame noiseFrame(int width, int height, float low, float high, unsigned seed) {
     return frame;
 }
 
+Frame makeFrame(int width, int height, const std::function<Pixel(int, int)>& pixelAt) {
+    Frame frame(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) frame.at(x, y) = pixelAt(x, y);
+    }
+    return frame;
+}
+
+Frame opaque(Frame frame) {
+    for (Pixel& pixel : frame.pixels) pixel[3] = 1;
+    return frame;
+}
+
 testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, double tolerance) {
     if (actual.width != expected.width || actual.height != expected.height) {
         return testing::AssertionFailure() << "the frame is " << actual.width << " x " << actual.height;

@@ -19,6 +19,11 @@ const host::OpenCLDevice& device();
 /// Reproducible noise in all four channels.
 Frame noiseFrame(int width, int height, float low = 0, float high = 1, unsigned seed = 1);
 
+/// A frame whose pixels are given by a function of (x, y).
+Frame makeFrame(int width, int height, const std::function<Pixel(int, int)>& pixelAt);
+
+Frame opaque(Frame frame);
+
 /// Passes when each channel is within tolerance × max(1, |expected|); a NaN never is.
 testing::AssertionResult framesNear(const Frame& actual, const Frame& expected, double tolerance);
 

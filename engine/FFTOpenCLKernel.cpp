@@ -1,0 +1,251 @@
+#include "engine/FFTOpenCLKernel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "EmbeddedPrograms.h"
+#include "engine/OpenCLCalls.h"
+#include "engine/Sizes.h"
+#include "platform/Log.h"
+
+namespace vl {
+namespace {
+
+// The program's local arrays are made for these group sizes.
+constexpr size_t kTileSide = 16;
+constexpr size_t kReduceThreads = 256;
+constexpr size_t kRowThreads = 128;
+
+using Range = std::array<size_t, 2>;
+
+/// Element j of the row that the butterflies start from is element order[j] of the input: the digit reversal for
+/// radix-3 stages followed by radix-2 stages.
+std::vector<cl_int> digitReversedOrder(int length) {
+    std::vector<cl_int> order(length);
+    for (int i = 0; i < length; ++i) {
+        int reversed = 0;
+        for (int digits = i, rest = length; rest > 1;) {
+            const int radix = rest % 2 == 0 ? 2 : 3;
+            reversed = reversed * radix + digits % radix;
+            digits /= radix;
+            rest /= radix;
+        }
+        order[reversed] = i;
+    }
+    return order;
+}
+
+/// (cos, sin) of 2πk / length. Tabulated in double precision, they are both faster and more exact than the device's.
+std::vector<std::array<float, 2>> unitRoots(int length) {
+    std::vector<std::array<float, 2>> roots(length);
+    for (int k = 0; k < length; ++k) {
+        const double angle = 2 * std::numbers::pi * k / length;
+        roots[k] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+    }
+    return roots;
+}
+
+cl::Kernel createKernelFromProgram(cl_program program, const char* name) {
+    cl_int status = CL_SUCCESS;
+    cl::Kernel kernel(clCreateKernel(program, name, &status));
+    if (!kernel) log("FFTOpenCLKernel: failed to create kernel '%s' [%d]\n", name, status);
+    return kernel;
+}
+
+bool enqueue1D(cl_command_queue queue, const cl::Kernel& kernel, size_t global, size_t local, const char* label) {
+    const cl_int status =
+        clEnqueueNDRangeKernel(inOrder(queue), kernel.get(), 1, nullptr, &global, &local, 0, nullptr, nullptr);
+    if (status != CL_SUCCESS) {
+        log("FFTOpenCLKernel: enqueue1D '%s' failed [%d] (gws=%zu lws=%zu)\n", label, status, global, local);
+    }
+    return status == CL_SUCCESS;
+}
+
+bool enqueue2D(cl_command_queue queue, const cl::Kernel& kernel, Range global, Range local, const char* label) {
+    const cl_int status = clEnqueueNDRangeKernel(inOrder(queue), kernel.get(), 2, nullptr, global.data(), local.data(),
+                                                 0, nullptr, nullptr);
+    if (status != CL_SUCCESS) {
+        log("FFTOpenCLKernel: enqueue2D '%s' failed [%d] (gws=%zux%zu lws=%zux%zu)\n", label, status, global[0],
+            global[1], local[0], local[1]);
+    }
+    return status == CL_SUCCESS;
+}
+
+bool enqueueTiles(cl_command_queue queue, const cl::Kernel& kernel, int width, int height, const char* label) {
+    return enqueue2D(queue, kernel, {roundUp(width, kTileSide), roundUp(height, kTileSide)}, {kTileSide, kTileSide},
+                     label);
+}
+
+bool bind(const cl::Kernel& kernel, const char* label, const auto&... arguments) {
+    const cl_int status = setKernelArguments(kernel.get(), 0, arguments...);
+    if (status != CL_SUCCESS) log("FFTOpenCLKernel: %s arg error [%d]\n", label, status);
+    return status == CL_SUCCESS;
+}
+
+/// The tables for transforming rows of one length.
+struct RowPlan {
+    int length = 0;
+    cl::Memory order;
+    cl::Memory roots;
+};
+
+/// What the two halves of a transform are called in the log.
+struct HalfLabels {
+    const char *rowArguments, *row, *transposeArguments, *transpose;
+};
+constexpr HalfLabels kFirstHalf{"fft_horizontal (H pass)", "fft_horizontal H-pass", "transpose (first)",
+                                "transpose first"};
+constexpr HalfLabels kSecondHalf{"fft_horizontal (V pass)", "fft_horizontal V-pass", "transpose (final)",
+                                 "transpose final"};
+
+}  // namespace
+
+struct FFTOpenCLKernelImpl {
+    cl_context context = nullptr;
+    cl::Program program;  ///< Set once all kernels exist.
+    cl::Kernel rowKernel, transposeKernel, packKernel, unpackKernel, reducePartialKernel, reduceFinalKernel,
+        packNormalizeKernel;
+    cl::Memory singleInputBuffer, tempBuffer, partialSumBuffer, sumBuffer;
+    RowPlan rows, columns;
+    bool buffersReady = false;
+
+    int fftW() const { return rows.length; }
+    int fftH() const { return columns.length; }
+
+    bool CompileKernels(cl_device_id device) {
+        if (program) return true;
+        ProgramBuild build = buildProgram(context, device, FFTOpenCLKernelOpenCLSource);
+        if (!build.created) {
+            log("FFTOpenCLKernel: clCreateProgramWithSource failed [%d]\n", build.status);
+            return false;
+        }
+        if (!build.program) {
+            log("FFTOpenCLKernel build error:\n%s\n", build.buildLog.c_str());
+            return false;
+        }
+        const std::pair<cl::Kernel&, const char*> entries[] = {{rowKernel, "fft_horizontal_single"},
+                                                               {transposeKernel, "transpose_single_buffer"},
+                                                               {packKernel, "fftPack_single"},
+                                                               {unpackKernel, "fftUnpack_single"},
+                                                               {reducePartialKernel, "fftReducePartial"},
+                                                               {reduceFinalKernel, "fftReduceFinal"},
+                                                               {packNormalizeKernel, "fftPackNormalize_single"}};
+        for (const auto& [kernel, name] : entries) kernel = createKernelFromProgram(build.program.get(), name);
+        if (std::ranges::any_of(entries, [](const auto& entry) { return !entry.first; })) {
+            log("FFTOpenCLKernel: one or more kernel objects failed to create\n");
+            return false;
+        }
+        program = std::move(build.program);
+        return true;
+    }
+
+    /// Makes a buffer unless it exists.
+    bool allocate(cl::Memory& buffer, const char* name, size_t bytes, const void* contents = nullptr) const {
+        cl_int status = CL_SUCCESS;
+        if (!buffer) buffer = createBuffer(context, bytes, status, contents);
+        if (!buffer) log("FFTOpenCLKernel: failed to create %s [%d]\n", name, status);
+        return buffer != nullptr;
+    }
+
+    bool makePlan(RowPlan& plan, int length) const {
+        plan.length = length;
+        return allocate(plan.order, "order table", length * sizeof(cl_int), digitReversedOrder(length).data()) &&
+               allocate(plan.roots, "twiddle table", length * sizeof(cl_float2), unitRoots(length).data());
+    }
+
+    bool AllocateBuffers(int width, int height) {
+        const size_t fieldBytes = GetPaddedBufferSize(width, height);
+        buffersReady = allocate(partialSumBuffer, "partialSumBuffer", kReduceThreads * sizeof(cl_float4)) &&
+                       allocate(sumBuffer, "sumBuffer", sizeof(cl_float4)) &&
+                       allocate(singleInputBuffer, "singleInputBuffer", fieldBytes) &&
+                       allocate(tempBuffer, "tempBuffer", fieldBytes) && makePlan(rows, width) &&
+                       makePlan(columns, height);
+        return buffersReady;
+    }
+
+    bool pack(cl_command_queue queue, cl_mem image, int width, int height, float aspect) const {
+        constexpr const char* kPack = "fftPack_single";
+        return bind(packKernel, kPack, image, singleInputBuffer.get(), width, height, fftW(), fftH(), aspect) &&
+               enqueueTiles(queue, packKernel, fftW(), fftH(), kPack);
+    }
+
+    bool packNormalized(cl_command_queue queue, cl_mem image, int width, int height, float aspect) const {
+        constexpr const char* kPartial = "fftReducePartial";
+        constexpr const char* kFinal = "fftReduceFinal";
+        constexpr const char* kPack = "fftPackNormalize_single";
+        const cl_uint pixels = static_cast<cl_uint>(width) * height;
+        return bind(reducePartialKernel, kPartial, image, partialSumBuffer.get(), pixels, aspect, width) &&
+               enqueue1D(queue, reducePartialKernel, kReduceThreads * kReduceThreads, kReduceThreads, kPartial) &&
+               bind(reduceFinalKernel, kFinal, partialSumBuffer.get(), sumBuffer.get()) &&
+               enqueue1D(queue, reduceFinalKernel, kReduceThreads, kReduceThreads, kFinal) &&
+               bind(packNormalizeKernel, kPack, image, singleInputBuffer.get(), width, height, fftW(), fftH(),
+                    sumBuffer.get(), aspect) &&
+               enqueueTiles(queue, packNormalizeKernel, fftW(), fftH(), kPack);
+    }
+
+    bool unpack(cl_command_queue queue, cl_mem image, int width, int height, float aspect) const {
+        constexpr const char* kUnpack = "fftUnpack_single";
+        return bind(unpackKernel, kUnpack, singleInputBuffer.get(), image, fftW(), fftH(), width, height, aspect) &&
+               enqueueTiles(queue, unpackKernel, fftW(), fftH(), kUnpack);
+    }
+
+    /// Transforms each row and transposes the result, so that doing it twice transforms both dimensions.
+    bool transformRows(cl_command_queue queue, cl_mem in, cl_mem out, const RowPlan& plan, int rowCount, cl_int inverse,
+                       const HalfLabels& labels) const {
+        return bind(rowKernel, labels.rowArguments, in, tempBuffer.get(), plan.length, rowCount, inverse,
+                    plan.order.get(), plan.roots.get()) &&
+               enqueue2D(queue, rowKernel, {kRowThreads, static_cast<size_t>(rowCount)}, {kRowThreads, 1},
+                         labels.row) &&
+               bind(transposeKernel, labels.transposeArguments, tempBuffer.get(), out, plan.length, rowCount) &&
+               enqueueTiles(queue, transposeKernel, plan.length, rowCount, labels.transpose);
+    }
+};
+
+size_t GetPaddedBufferSize(int fftW, int fftH) { return imageBytes(fftW, fftH); }
+
+FFTOpenCLKernel::FFTOpenCLKernel() : _impl(std::make_unique<FFTOpenCLKernelImpl>()) {}
+
+FFTOpenCLKernel::~FFTOpenCLKernel() = default;
+
+bool FFTOpenCLKernel::Initialize(cl_context context, cl_device_id device, int fftW, int fftH) {
+    if (_impl->buffersReady && _impl->fftW() == fftW && _impl->fftH() == fftH) return true;
+    ReleaseBuffers();
+    _impl->context = context;
+    return _impl->CompileKernels(device) && _impl->AllocateBuffers(fftW, fftH);
+}
+
+void FFTOpenCLKernel::ReleaseBuffers() {
+    _impl->buffersReady = false;
+    _impl->singleInputBuffer.reset();
+    _impl->tempBuffer.reset();
+    _impl->rows = {};
+    _impl->columns = {};
+}
+
+bool FFTOpenCLKernel::Execute(cl_command_queue queue, cl_mem in, cl_mem out, int width, int height, bool inverse,
+                              bool normalize, float aspect) {
+    const FFTOpenCLKernelImpl& fft = *_impl;
+    if (!fft.buffersReady) {
+        log("FFTOpenCLKernel: not initialized\n");
+        return false;
+    }
+    const bool imageFillsField =
+        width == fft.fftW() && height == fft.fftH() && aspect == static_cast<float>(width) / static_cast<float>(height);
+    const bool packs = !inverse && (normalize || !imageFillsField);
+    const bool unpacks = inverse && !imageFillsField;
+    const cl_mem field = fft.singleInputBuffer.get();
+
+    if (packs) {
+        const bool packed = normalize ? fft.packNormalized(queue, in, width, height, aspect)
+                                      : fft.pack(queue, in, width, height, aspect);
+        if (!packed) return false;
+    }
+    return fft.transformRows(queue, packs ? field : in, field, fft.rows, fft.fftH(), inverse, kFirstHalf) &&
+           fft.transformRows(queue, field, unpacks ? field : out, fft.columns, fft.fftW(), inverse, kSecondHalf) &&
+           (!unpacks || fft.unpack(queue, out, width, height, aspect));
+}
+
+}  // namespace vl

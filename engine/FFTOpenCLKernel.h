@@ -1,0 +1,41 @@
+// Two-dimensional FFTs of float RGBA images on OpenCL.
+//
+// A spectrum is a padded field of fftW × fftH float4 elements, each two complex numbers: the transforms of R + iG and
+// of B + iA, with the zero frequency at (0, 0). The inverse divides by the field's size, so it undoes the forward.
+#pragma once
+
+#include <memory>
+
+#include "platform/OpenCL.h"
+
+namespace vl {
+
+size_t GetPaddedBufferSize(int fftW, int fftH);
+
+struct FFTOpenCLKernelImpl;
+
+/// An engine serves one context, and one caller at a time. Failures go to the log and return false.
+class FFTOpenCLKernel {
+public:
+    FFTOpenCLKernel();
+    ~FFTOpenCLKernel();
+
+    /// Compiles the program on the first call, and makes buffers whenever the padded size is new. Both lengths must
+    /// have the form 2^a · 3^b.
+    bool Initialize(cl_context context, cl_device_id device, int fftW, int fftH);
+    /// Frees the buffers of the padded size until the next Initialize. The program stays.
+    void ReleaseBuffers();
+
+    /// Enqueues a transform between an image of width × height and a spectrum; `in` is only read.
+    ///
+    /// The image sits in the middle of the field, mirrored outward. Only its picture, the centred rectangle of ratio
+    /// `aspect`, counts: going forward its edge pixels replace the bars, and the inverse writes zeros there.
+    /// `normalize` scales each channel of a forward transform's input to a sum of 1.
+    bool Execute(cl_command_queue queue, cl_mem in, cl_mem out, int width, int height, bool inverse, bool normalize,
+                 float aspect);
+
+private:
+    std::unique_ptr<FFTOpenCLKernelImpl> _impl;
+};
+
+}  // namespace vl

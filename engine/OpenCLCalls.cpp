@@ -1,0 +1,66 @@
+#include "engine/OpenCLCalls.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace vl {
+
+bool CheckError(cl_int status, const char* message) {
+    if (status != CL_SUCCESS) log("%s [%d]\n", message, status);
+    return status == CL_SUCCESS;
+}
+
+cl_command_queue inOrder(cl_command_queue queue) {
+    cl_command_queue_properties properties = CL_QUEUE_OUT_OF_ORDER_EXEC_MODE_ENABLE;
+    clGetCommandQueueInfo(queue, CL_QUEUE_PROPERTIES, sizeof properties, &properties, nullptr);
+    if (properties & CL_QUEUE_OUT_OF_ORDER_EXEC_MODE_ENABLE) {
+        CheckError(clEnqueueBarrierWithWaitList(queue, 0, nullptr, nullptr), "Unable to enqueue barrier");
+    }
+    return queue;
+}
+
+cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const void* contents) {
+    const cl_mem_flags flags = contents ? CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR : CL_MEM_READ_WRITE;
+    return cl::Memory(clCreateBuffer(context, flags, bytes, const_cast<void*>(contents), &status));
+}
+
+cl::Memory createImage(cl_context context, int width, int height, cl_int& status) {
+    const cl_image_format format{CL_RGBA, CL_FLOAT};
+    cl_image_desc shape{};
+    shape.image_type = CL_MEM_OBJECT_IMAGE2D;
+    shape.image_width = width;
+    shape.image_height = height;
+    return cl::Memory(clCreateImage(context, CL_MEM_READ_WRITE, &format, &shape, nullptr, &status));
+}
+
+cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height) {
+    size_t groupSize = 0;
+    const cl_int status =
+        clGetKernelWorkGroupInfo(kernel, device, CL_KERNEL_WORK_GROUP_SIZE, sizeof groupSize, &groupSize, nullptr);
+    if (!CheckError(status, "Unable to get work group info")) return status;
+
+    const size_t local[] = {groupSize, 1};
+    const size_t global[] = {roundUp(width, groupSize), static_cast<size_t>(height)};
+    return clEnqueueNDRangeKernel(inOrder(queue), kernel, 2, nullptr, global, local, 0, nullptr, nullptr);
+}
+
+ProgramBuild buildProgram(cl_context context, cl_device_id device, const char* source) {
+    ProgramBuild build;
+    cl::Program program(clCreateProgramWithSource(context, 1, &source, nullptr, &build.status));
+    build.created = program != nullptr;
+    if (!build.created) return build;
+
+    build.status = clBuildProgram(program.get(), 0, nullptr, nullptr, nullptr, nullptr);
+    if (build.status == CL_SUCCESS) {
+        build.program = std::move(program);
+        return build;
+    }
+    size_t size = 0;
+    clGetProgramBuildInfo(program.get(), device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
+    build.buildLog.resize(size);
+    clGetProgramBuildInfo(program.get(), device, CL_PROGRAM_BUILD_LOG, size, build.buildLog.data(), nullptr);
+    return build;
+}
+
+}  // namespace vl

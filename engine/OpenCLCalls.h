@@ -1,0 +1,45 @@
+// The few ways in which the engine uses the OpenCL API.
+#pragma once
+
+#include <string>
+
+#include "platform/OpenCL.h"
+
+namespace vl {
+
+/// Logs a status other than CL_SUCCESS with its message. True if the call succeeded.
+bool CheckError(cl_int status, const char* message);
+
+/// Returns the queue, ready for a command that must follow everything enqueued so far. Every command goes through
+/// this, because a host's queue may be an out-of-order one.
+cl_command_queue inOrder(cl_command_queue queue);
+
+/// Null on failure. With `contents`, the buffer is a read-only copy of them.
+cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const void* contents = nullptr);
+/// A float RGBA image; null on failure.
+cl::Memory createImage(cl_context context, int width, int height, cl_int& status);
+
+/// Sets consecutive arguments from position `first` on, and returns the first failure.
+template <class... Arguments>
+cl_int setKernelArguments(cl_kernel kernel, cl_uint first, const Arguments&... arguments) {
+    cl_int status = CL_SUCCESS;
+    ((status = status != CL_SUCCESS ? status : clSetKernelArg(kernel, first++, sizeof arguments, &arguments)), ...);
+    return status;
+}
+
+constexpr size_t roundUp(size_t n, size_t multiple) { return (n + multiple - 1) / multiple * multiple; }
+
+/// Enqueues at least one thread per pixel, in work-groups that are stretches of a row. Reports a failure to read the
+/// work-group size itself.
+cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height);
+
+/// A program built for all devices of a context, or how far its making got.
+struct ProgramBuild {
+    cl::Program program;  ///< Null on failure.
+    bool created = false;
+    cl_int status = CL_SUCCESS;
+    std::string buildLog;  ///< The device's account of a failed build.
+};
+ProgramBuild buildProgram(cl_context context, cl_device_id device, const char* source);
+
+}  // namespace vl

@@ -1,0 +1,283 @@
+#include <algorithm>
+#include <set>
+
+#include "engine/DAGRunners.h"
+#include "engine/OpenCLCalls.h"
+#include "engine/OpenCLKernelCache.h"
+#include "engine/PerContextResources.h"
+#include "engine/Sizes.h"
+#include "platform/Log.h"
+
+namespace vl {
+namespace {
+
+struct Size {
+    int width, height;
+
+    size_t bytes() const { return imageBytes(width, height); }
+    std::array<size_t, 3> region() const { return {static_cast<size_t>(width), static_cast<size_t>(height), 1}; }
+};
+
+constexpr size_t kOrigin[] = {0, 0, 0};
+
+/// The arguments of RunOpenCLDAG that describe the frame.
+struct FrameCall {
+    Size size;
+    const float* input;
+    float* output;
+    bool gpu_buffers;
+    float time;
+    color_space_t colorSpace;
+};
+
+/// One frame on one context. It holds the context's record from construction until its work has finished.
+class GraphRun {
+public:
+    GraphRun(PerContextResources& resources, cl_device_id device, cl_command_queue queue, const FrameCall& frame)
+        : _lock(resources.inUse), _resources(resources), _device(device), _queue(queue), _frame(frame) {
+        if (resources.width != frame.size.width || resources.height != frame.size.height) {
+            resources.cleanup();
+            resources.width = frame.size.width;
+            resources.height = frame.size.height;
+        }
+    }
+
+    // Commands in flight point into the caller's memory, so this waits on every way out.
+    ~GraphRun() { CheckError(clFinish(_queue), "Unable to finish queue"); }
+
+    void execute(const std::vector<KernelNode>& nodes) {
+        if (!loadFrame()) return;
+        const KernelNode* last = nullptr;
+        for (const KernelNode& node : nodes) {
+            if (!node.enabled) continue;
+            last = &node;
+            const ImageKey result = keyOf(node.outputKind, node.output);
+            if (runNode(node)) {
+                _current.insert(result);
+            } else if (result != keyOf(IO_BUFFER, kWorkingImage)) {
+                _current.erase(result);
+            }
+        }
+        if (last) deliverFrame(*last);
+    }
+
+private:
+    /// Whether the image is a texture, and its id.
+    using ImageKey = std::pair<bool, int>;
+    static ImageKey keyOf(IOKind kind, int id) { return {kind == IO_TEXTURE, id}; }
+
+    cl_context context() const { return _resources.context.get(); }
+    Size sizeOf(bool fftSized) const { return fftSized ? _fftSize : _frame.size; }
+
+    cl_mem find(IOKind kind, int id) {
+        if (kind == IO_TEXTURE) return _resources.images[id].get();
+        if (id == kWorkingImage) return _resources.inputBuffer.get();
+        return id == kOutputImage ? _output : _resources.buffers[id].get();
+    }
+
+    /// The object in the slot, made first if the slot is empty; null if that fails.
+    cl_mem provide(cl::Memory& slot, IOKind kind, Size size, const char* failure) {
+        cl_int status = CL_SUCCESS;
+        if (!slot) {
+            slot = kind == IO_TEXTURE ? createImage(context(), size.width, size.height, status)
+                                      : createBuffer(context(), size.bytes(), status);
+        }
+        CheckError(status, failure);
+        return slot.get();
+    }
+
+    /// Puts a struct into the slot's buffer, making the buffer if need be; null on failure.
+    cl_mem upload(cl::Memory& slot, const void* data, size_t bytes, const char* createFailure,
+                  const char* writeFailure) {
+        cl_int status = CL_SUCCESS;
+        if (slot) {
+            status = clEnqueueWriteBuffer(inOrder(_queue), slot.get(), CL_FALSE, 0, bytes, data, 0, nullptr, nullptr);
+            return CheckError(status, writeFailure) ? slot.get() : nullptr;
+        }
+        slot = createBuffer(context(), bytes, status, data);
+        CheckError(status, createFailure);
+        return slot.get();
+    }
+
+    bool loadFrame() {
+        const Size size = _frame.size;
+        const cl_mem working =
+            provide(_resources.inputBuffer, IO_BUFFER, size, "Failed to create persistent input buffer");
+        _output = _frame.gpu_buffers
+                      ? reinterpret_cast<cl_mem>(_frame.output)
+                      : provide(_resources.outputBuffer, IO_BUFFER, size, "Failed to create persistent output buffer");
+        if (!working || !_output) return false;
+
+        const auto hostBuffer = reinterpret_cast<cl_mem>(const_cast<float*>(_frame.input));
+        const cl_int status =
+            _frame.gpu_buffers
+                ? clEnqueueCopyBuffer(inOrder(_queue), hostBuffer, working, 0, 0, size.bytes(), 0, nullptr, nullptr)
+                : clEnqueueWriteBuffer(inOrder(_queue), working, CL_FALSE, 0, size.bytes(), _frame.input, 0, nullptr,
+                                       nullptr);
+        return CheckError(status, "Failed to upload input buffer") &&
+               upload(_resources.colorSpaceBuffer, &_frame.colorSpace, sizeof _frame.colorSpace,
+                      "Unable to create color_space buffer", "Unable to upload color_space buffer");
+    }
+
+    void deliverFrame(const KernelNode& last) {
+        if (last.outputKind == IO_TEXTURE && _current.contains(keyOf(IO_TEXTURE, last.output))) {
+            const cl_int status =
+                clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last.output), _output, kOrigin,
+                                           _frame.size.region().data(), 0, 0, nullptr, nullptr);
+            if (CheckError(status, "Failed to copy texture to buffer")) _current.insert(keyOf(IO_BUFFER, kOutputImage));
+        }
+        if (_frame.gpu_buffers || !_current.contains(keyOf(IO_BUFFER, kOutputImage))) return;
+        CheckError(clEnqueueReadBuffer(inOrder(_queue), _output, CL_TRUE, 0, _frame.size.bytes(), _frame.output, 0,
+                                       nullptr, nullptr),
+                   "Unable to read output buffer");
+    }
+
+    /// False if the node was skipped or failed.
+    bool runNode(const KernelNode& node) {
+        if (!inputsAreCurrent(node)) return false;
+        const cl_mem output = provideOutput(node);
+        if (!output) return false;
+        return node.isFFT() ? runFFT(node, output) : runKernel(node, output);
+    }
+
+    bool inputsAreCurrent(const KernelNode& node) const {
+        for (int id : node.inputs) {
+            if (_current.contains(keyOf(node.inputKind, id))) continue;
+            if (node.inputKind == IO_LOD_TEXTURE) log("Error: No buffer found for LOD input at index %d\n", id);
+            log("Skipping %s: its input %d was not written in this frame\n", node.name, id);
+            return false;
+        }
+        return true;
+    }
+
+    cl_mem provideOutput(const KernelNode& node) {
+        if (const cl_mem existing = find(node.outputKind, node.output)) return existing;
+        const Size size = sizeOf(node.outputIsFFTSized);
+        return node.outputKind == IO_TEXTURE
+                   ? provide(_resources.images[node.output], IO_TEXTURE, size, "Failed to create intermediate texture")
+                   : provide(_resources.buffers[node.output], IO_BUFFER, size, "Failed to create intermediate buffer");
+    }
+
+    bool runKernel(const KernelNode& node, cl_mem output) {
+        const cl_kernel kernel =
+            cachedKernel(context(), _device, node.name, node.source, [&](const KernelFailure& failure) {
+                if (failure.step == KernelFailure::BuildProgram) {
+                    log("Build error for %s: %s\n", node.name, failure.buildLog.c_str());
+                } else {
+                    CheckError(failure.status, failure.step == KernelFailure::CreateProgram
+                                                   ? "Unable to create program"
+                                                   : "Unable to create kernel");
+                }
+            });
+        cl_uint position = 0;
+        if (!kernel || !bindInputs(node, kernel, position)) return false;
+
+        // Nodes that share this buffer are safe: each write is ordered between the kernels that read it.
+        const cl_mem params =
+            upload(_resources.paramBuffers[node.name + ("_" + std::to_string(node.output))], node.params,
+                   node.paramsSize, "Unable to create parameter buffer", "Unable to update parameter buffer");
+        const Size size = sizeOf(node.outputIsFFTSized);
+        return params &&
+               CheckError(setKernelArguments(kernel, position, output), node.outputKind == IO_TEXTURE
+                                                                            ? "Unable to set output texture argument"
+                                                                            : "Unable to set output buffer argument") &&
+               CheckError(setKernelArguments(kernel, position + 1, size.width, size.height, params,
+                                             _resources.colorSpaceBuffer.get(), _frame.time),
+                          "Unable to set standard kernel arguments") &&
+               CheckError(enqueuePerPixel(_queue, _device, kernel, size.width, size.height),
+                          "Unable to enqueue kernel");
+    }
+
+    bool bindInputs(const KernelNode& node, cl_kernel kernel, cl_uint& position) {
+        constexpr const char* kFailureByKind[] = {"Unable to set input texture argument",
+                                                  "Unable to set input buffer argument",
+                                                  "Unable to set mipmap texture argument"};
+        const auto bind = [&](cl_mem input) {
+            return CheckError(setKernelArguments(kernel, position++, input), kFailureByKind[node.inputKind]);
+        };
+        return std::ranges::all_of(node.inputs, [&](int id) {
+            if (node.inputKind != IO_LOD_TEXTURE) return bind(find(node.inputKind, id));
+            const std::optional<MipLevels> levels = buildMipChain(node, id);
+            if (!levels) log("Error: No mipmaps found for texture index %d\n", id);
+            return levels && std::ranges::all_of(*levels, bind);
+        });
+    }
+
+    std::optional<MipLevels> buildMipChain(const KernelNode& node, int id) {
+        const Size size = sizeOf(node.inputIsFFTSized);
+        const cl_mem base = provide(_resources.images[id], IO_TEXTURE, size, "Failed to create texture for LOD input");
+        if (!base) return std::nullopt;
+        const cl_int status = clEnqueueCopyBufferToImage(inOrder(_queue), find(IO_BUFFER, id), base, 0, kOrigin,
+                                                         size.region().data(), 0, nullptr, nullptr);
+        if (!CheckError(status, "Failed to copy buffer to texture for LOD input")) return std::nullopt;
+        return generateMipmapsInPlace(context(), _queue, _device, _resources.mipChains[id], base, size.width,
+                                      size.height, node.mipLevel + 1);
+    }
+
+    bool runFFT(const KernelNode& node, cl_mem output) {
+        const bool inverse = node.isInverseFFT();
+        std::unique_ptr<FFTOpenCLKernel>& engine = inverse ? _resources.fftInverse : _resources.fftForward;
+        if (!engine) engine = std::make_unique<FFTOpenCLKernel>();
+        if (!engine->Initialize(context(), _device, _fftSize.width, _fftSize.height)) {
+            log("Failed to initialize OpenCL FFT kernel\n");
+            engine.reset();
+            return false;
+        }
+
+        const fft_params_t framing = node.params && node.paramsSize >= sizeof(fft_params_t)
+                                         ? *static_cast<const fft_params_t*>(node.params)
+                                         : fft_params_t{0, true, false};
+        const float aspect = framing.crop_to_aspect_ratio
+                                 ? framing.active_aspect_ratio
+                                 : static_cast<float>(_fftSize.width) / static_cast<float>(_fftSize.height);
+        const Size image = sizeOf(inverse ? node.outputIsFFTSized : node.inputIsFFTSized);
+        const bool done = engine->Execute(_queue, find(IO_BUFFER, node.inputs[0]), output, image.width, image.height,
+                                          inverse, framing.normalize, aspect);
+        if (!done) log("Failed to execute OpenCL %s\n", inverse ? "iFFT" : "FFT");
+        return done;
+    }
+
+    const std::lock_guard<std::mutex> _lock;
+    PerContextResources& _resources;
+    const cl_device_id _device;
+    const cl_command_queue _queue;
+    const FrameCall& _frame;
+    const Size _fftSize{nextFFTSize(_frame.size.width), nextFFTSize(_frame.size.height)};
+    cl_mem _output = nullptr;
+    /// The images that hold what the graph means them to. Scratch images outlive frames and are shared between tools,
+    /// so after a skipped node its readers would otherwise pick up some other picture.
+    std::set<ImageKey> _current{keyOf(IO_BUFFER, kWorkingImage)};
+};
+
+}  // namespace
+
+void RunOpenCLDAG(void* queueHandle, int width, int height, const float* input, float* output, bool gpu_buffers,
+                  float time, color_space_t colorSpace, std::vector<KernelNode> nodes) {
+    const FrameCall frame{{width, height}, input, output, gpu_buffers, time, colorSpace};
+
+    if (const auto queue = static_cast<cl_command_queue>(queueHandle)) {
+        cl_context context = nullptr;
+        cl_device_id device = nullptr;
+        if (CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_CONTEXT, sizeof context, &context, nullptr),
+                       "Unable to get context") &&
+            CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_DEVICE, sizeof device, &device, nullptr),
+                       "Unable to get device")) {
+            GraphRun(resourcesOf(context), device, queue, frame).execute(nodes);
+        }
+        return;
+    }
+
+    const cl::Session session = cl::openSession();
+    if (!CheckError(session.status, session.failure)) return;
+    PerContextResources resources(session.context.get());
+    GraphRun(resources, session.device, session.queue.get(), frame).execute(nodes);
+}
+
+void* residentOpenCLQueue() {
+    // Never destroyed, like everything that gets cached for its context.
+    static const cl::Session& session = *new cl::Session(cl::openSession());
+    CheckError(session.status, session.failure);
+    return session.queue.get();
+}
+
+}  // namespace vl

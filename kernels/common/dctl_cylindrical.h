@@ -1,0 +1,29 @@
+// The cylindrical colour model: (hue, saturation, mean), the hue, chroma and mean model with the colour first divided
+// by its mean. A primary has the saturation 1. Its "ab" form is (mean, a, b), with hue and saturation as a vector.
+#ifndef DCTL_CYLINDRICAL_H
+#define DCTL_CYLINDRICAL_H
+
+#include "dctl_hcmean.h"
+
+__DEVICE__ float3 rgb_to_cylindrical(float3 rgb) {
+    const float mean = compute_norm(rgb, NORM_MODE_MEAN);
+    if (mean == 0.0f) return splat3(0.0f);
+    const float3 relative = rgb_to_hcmean(rgb / mean);
+    return make_float3(relative.x, relative.y, mean);
+}
+
+__DEVICE__ float3 cylindrical_to_rgb(float3 c) { return hcmean_to_rgb(make_float3(c.x, c.y * c.z, c.z)); }
+
+__DEVICE__ float3 cylindrical_to_cylindrical_ab(float3 c) {
+    return make_float3(c.z, c.y * _cosf(c.x), c.y * _sinf(c.x));
+}
+
+__DEVICE__ float3 cylindrical_ab_to_cylindrical(float3 v) {
+    return make_float3(mod(arctan2f(v.z, v.y), 2.0f * PI), _hypotf(v.y, v.z), v.x);
+}
+
+__DEVICE__ float3 rgb_to_cylindrical_ab(float3 rgb) { return cylindrical_to_cylindrical_ab(rgb_to_cylindrical(rgb)); }
+
+__DEVICE__ float3 cylindrical_ab_to_rgb(float3 v) { return cylindrical_to_rgb(cylindrical_ab_to_cylindrical(v)); }
+
+#endif

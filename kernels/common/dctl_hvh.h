@@ -1,0 +1,78 @@
+// Hue-versus-hue curves, and the skin compressor built on them.
+#ifndef DCTL_HVH_H
+#define DCTL_HVH_H
+
+#include "dctl_skin_indicator.h"
+#include "dctl_spline.h"
+
+typedef struct {
+    float selected_hue;  // Radians.
+    float hue_variance;  // The curve's slope at the selected hue.
+    float hue_rotation;  // Radians.
+    float left_feather, right_feather;
+    float saturation;
+} control_params_t;
+
+typedef enum { SINGLE_HUE, COMPLEMENTARY_HUES } hue_selection_e;
+
+typedef struct {
+    float hue_offset;  // Degrees from the reference skin hue.
+    float hue_compression;
+    float hue_rotation;  // Degrees.
+    float hue_mag_consistency, hue_green_consistency;
+    hue_selection_e curve_type;
+} sc_params_t;
+
+__DEVICE__ control_params_t make_control_params(float selected_hue, float hue_variance, float hue_rotation,
+                                                float left_feather, float right_feather, float saturation) {
+    const control_params_t params = {selected_hue, hue_variance, hue_rotation, left_feather, right_feather, saturation};
+    return params;
+}
+
+__DEVICE__ sc_params_t make_sc_params(float hue_offset, float hue_compression, float hue_rotation,
+                                      float hue_mag_consistency, float hue_green_consistency,
+                                      hue_selection_e curve_type) {
+    const sc_params_t params = {hue_offset,          hue_compression,       hue_rotation,
+                                hue_mag_consistency, hue_green_consistency, curve_type};
+    return params;
+}
+
+// The hues on either side of the selected one at which the curve rejoins the identity.
+__DEVICE__ float2 get_bounds(control_params_t p) {
+    const float least = _fabs(p.hue_rotation) * 2.2f;
+    const float widening = 1.0f + _fabs(p.saturation - 1.0f) * 1.5f;
+    const float left = _fmaxf(least, p.left_feather * 2.0f + 0.25f) * widening;
+    const float right = _fmaxf(least, p.right_feather * 2.0f + 0.25f) * widening;
+    return make_float2(mod(p.selected_hue - left, 2.0f * PI), mod(p.selected_hue + right, 2.0f * PI));
+}
+
+__DEVICE__ float single_hue_v_hue_curve(float hue, control_params_t p) {
+    // Turn the hue circle until the selected hue sits at π, as far from the seam as it can be.
+    const float offset = PI - p.selected_hue;
+    const float u = mod(hue + offset, 2.0f * PI);
+    const float2 bounds = get_bounds(p);
+    const float bound = mod((u < PI ? bounds.x : bounds.y) + offset, 2.0f * PI);
+    const float curved = cubic_spline_dp_dp(u, 1.0f, make_float2(bound, bound), p.hue_variance,
+                                            make_float2(PI, PI + p.hue_rotation), true);
+    return mod(curved - offset, 2.0f * PI);
+}
+
+__DEVICE__ float complementary_hue_v_hue_curve(float hue, control_params_t p) {
+    hue = single_hue_v_hue_curve(hue, p);
+    p.selected_hue = mod(p.selected_hue + PI, 2.0f * PI);
+    return single_hue_v_hue_curve(hue, p);
+}
+
+// Gathers and turns the hues around skin; saturation and mean stay.
+__DEVICE__ float3 skin_compressor(float3 rgb, sc_params_t sc, color_space_t color_space) {
+    const control_params_t curve = make_control_params(
+        get_skin_vec_cylindrical(color_space).x + deg_to_rad(sc.hue_offset),
+        _clampf(1.0f - sc.hue_compression, 0.0f, 2.0f), deg_to_rad(_clampf(sc.hue_rotation, -75.0f, 75.0f)),
+        sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
+    float3 color = rgb_to_cylindrical(rgb);
+    color.x = sc.curve_type == SINGLE_HUE ? single_hue_v_hue_curve(color.x, curve)
+                                          : complementary_hue_v_hue_curve(color.x, curve);
+    return cylindrical_to_rgb(color);
+}
+
+#endif

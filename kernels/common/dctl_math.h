@@ -1,0 +1,128 @@
+// Scalar functions on which the colour transforms rest.
+#ifndef DCTL_MATH_H
+#define DCTL_MATH_H
+
+#include "dctl_wrapper.h"
+
+#define PI 3.14159265358979323f
+
+typedef enum {
+    NORM_MODE_R,
+    NORM_MODE_G,
+    NORM_MODE_B,
+    NORM_MODE_Y,
+    NORM_MODE_MEAN,
+    NORM_MODE_MAX,
+    NORM_MODE_MIN,
+    NORM_MODE_L2,
+    NORM_MODE_SUM
+} norm_mode_e;
+
+__DEVICE__ float3 splat3(float x) { return make_float3(x, x, x); }
+
+// atan2, but never NaN.
+__DEVICE__ float arctan2f(float y, float x) {
+    const float angle = _atan2f(y, x);
+    return isnan(angle) ? 0.0f : angle;
+}
+
+// A power that keeps the sign of its base.
+__DEVICE__ float powff(float base, float exponent) { return _copysignf(_powf(_fabs(base), exponent), base); }
+
+__DEVICE__ float3 powff3(float3 base, float exponent) { return _copysignf(_powf(_fabs(base), splat3(exponent)), base); }
+
+// A power of a base that is not negative, to a positive exponent. On a CPU device it is many times faster than pow,
+// for an error that grows with the magnitude of the result's logarithm.
+__DEVICE__ float3 pow_positive3(float3 base, float3 exponent) { return _exp2f(exponent * _log2f(base)); }
+
+__DEVICE__ float powf2(float x) { return x * x; }
+
+__DEVICE__ float powi(float x, int n) {
+    float product = 1.0f;
+    for (int i = _imaxi(n, -n); i > 0; --i) product *= x;
+    return n < 0 ? 1.0f / product : product;
+}
+
+__DEVICE__ float rad_to_deg(float angle) { return angle * 360.0f / (2.0f * PI); }
+
+__DEVICE__ float deg_to_rad(float angle) { return angle * (2.0f * PI) / 360.0f; }
+
+// Remainders that are never negative. A negative whole multiple of y gives y, not 0.
+__DEVICE__ float mod(float x, float y) { return x < 0.0f ? y + _fmod(x, y) : _fmod(x, y); }
+
+__DEVICE__ int mod_int(int x, int y) { return x < 0 ? y + x % y : x % y; }
+
+__DEVICE__ float mixf(float x, float y, float a) { return x * (1.0f - a) + y * a; }
+
+__DEVICE__ float3 mixf3(float3 x, float3 y, float a) { return x * (1.0f - a) + y * a; }
+
+__DEVICE__ float4 mixf4(float4 x, float4 y, float a) { return x * (1.0f - a) + y * a; }
+
+// The a for which mixf(x1, x2, a) is x.
+__DEVICE__ float unmix(float x1, float x2, float x) { return (x - x1) / (x2 - x1); }
+
+__DEVICE__ float get_slope(float2 p1, float2 p2) { return (p2.y - p1.y) / (p2.x - p1.x); }
+
+__DEVICE__ float distance_f2(float2 p1, float2 p2) { return _sqrtf(powf2(p1.x - p2.x) + powf2(p1.y - p2.y)); }
+
+// The slopes towards both neighbours of px, averaged so that the nearer one counts for more.
+__DEVICE__ float get_slope_distance_weighted(float2 px, float2 pl, float2 pr) {
+    const float left = 1.0f / distance_f2(px, pl);
+    const float right = 1.0f / distance_f2(px, pr);
+    return (get_slope(pl, px) * left + get_slope(px, pr) * right) / (left + right);
+}
+
+__DEVICE__ float clamp_low(float x, float lo) { return _fmaxf(x, lo); }
+
+// p.y, kept above a line through lo and below a line through hi. Where those cross, the line from lo to hi decides.
+__DEVICE__ float clamp_slope(float2 p, float2 lo, float2 hi, float slope_bottom, float slope_top) {
+    const float lower = lo.y + slope_bottom * (p.x - lo.x);
+    const float upper = hi.y + slope_top * (p.x - hi.x);
+    return lower >= upper ? lo.y + get_slope(lo, hi) * (p.x - lo.x) : _clampf(p.y, lower, upper);
+}
+
+__DEVICE__ float clamp_slope_low(float2 p, float2 lo, float slope_bottom) {
+    return _fmaxf(p.y, lo.y + slope_bottom * (p.x - lo.x));
+}
+
+// A quintic ease from start to end as a goes from 0 to 1.
+__DEVICE__ float smoothstep1(float start, float end, float a) {
+    a = _clampf(a, 0.0f, 1.0f);
+    return mixf(start, end, a * a * a * (a * (6.0f * a - 15.0f) + 10.0f));
+}
+
+// The same with two cubic halves.
+__DEVICE__ float smoothstep2(float start, float end, float a) {
+    a = _clampf(a, 0.0f, 1.0f);
+    return mixf(start, end, a < 0.5f ? 0.5f * powi(2.0f * a, 3) : 0.5f * (2.0f - powi(2.0f - 2.0f * a, 3)));
+}
+
+__DEVICE__ float compute_norm(float3 rgb, norm_mode_e mode) {
+    switch (mode) {
+        case NORM_MODE_R: return rgb.x;
+        case NORM_MODE_G: return rgb.y;
+        case NORM_MODE_B: return rgb.z;
+        case NORM_MODE_Y: return 0.212639f * rgb.x + 0.715169f * rgb.y + 0.072192f * rgb.z;
+        case NORM_MODE_MEAN: return (rgb.x + rgb.y + rgb.z) / 3.0f;
+        case NORM_MODE_MAX: return _fmaxf(rgb.x, _fmaxf(rgb.y, rgb.z));
+        case NORM_MODE_MIN: return _fminf(rgb.x, _fminf(rgb.y, rgb.z));
+        case NORM_MODE_L2: return _sqrtf(powf2(rgb.x) + powf2(rgb.y) + powf2(rgb.z));
+        default: return rgb.x + rgb.y + rgb.z;
+    }
+}
+
+// The ray starts at `origin` and points away from (0, 0).
+__DEVICE__ float2 get_closest_point_on_ray(float2 origin, float2 p) {
+    const float reach = _hypotf(origin.x, origin.y);
+    if (reach < 1e-6f) return origin;
+    const float2 direction = origin / reach;
+    return origin + _fmaxf(dot(p - origin, direction), 0.0f) * direction;
+}
+
+// max(x, 0) with its corner rounded off over the width k.
+__DEVICE__ float smooth_relu(float x, float k) {
+    if (x <= 0.0f) return 0.0f;
+    return x > k ? x - k / 2.0f : x * x / (2.0f * k);
+}
+
+#endif

@@ -1,0 +1,141 @@
+// The vocabulary in which per-pixel code is written once for both Metal and OpenCL.
+//
+// An entry kernel runs one thread per output pixel. Its arguments are its inputs (Metal slots 0 and 1), its output
+// (slot 8) and then __ENTRY_ARGUMENTS__. A thread outside p_Width × p_Height returns without writing.
+#ifndef DCTL_WRAPPER_H
+#define DCTL_WRAPPER_H
+
+#include "param_structs.h"
+
+#define __DEVICE__
+
+// clang-format off
+#if defined(KERNEL_METAL)
+
+#define __KERNEL__ kernel
+#define __PRIVATE__ thread
+#define __CONSTANT__ constant
+#define __CONSTANTREF__ constant
+#define __BUFFER__ const device float*
+#define __BUFFER_WRITE__ device float*
+#define __TEXTURE__ texture2d<float, access::read>
+#define __TEXTURE_SAMPLE__ texture2d<float, access::sample>
+#define __TEXTURE_WRITE__ texture2d<float, access::write>
+#define __TEXTURE_SAMPLE_LOD__(name) texture2d<float, access::sample> name
+#define __TEXTURE_SAMPLE_LOD_PARAM__(name) name
+
+#define __ENTRY_ARGUMENTS__(params_t) \
+    constant int& p_Width [[buffer(11)]], constant int& p_Height [[buffer(12)]], \
+    constant params_t& params [[buffer(13)]], constant color_space_t& color_space [[buffer(14)]], \
+    constant float& p_CurrTime [[buffer(15)]], uint2 p_Position [[thread_position_in_grid]]
+
+#define make_float4(x, y, z, w) float4(x, y, z, w)
+#define make_float3(x, y, z) float3(x, y, z)
+#define make_float2(x, y) float2(x, y)
+#define make_int2(x, y) int2(x, y)
+
+#define _hypotf(x, y) sqrt((x) * (x) + (y) * (y))
+#define _clampf(x, lo, hi) clamp(x, lo, hi)
+#define _mix(x, y, a) mix(x, y, a)
+
+constexpr sampler linearPixelSampler(coord::pixel, address::clamp_to_edge, filter::linear);
+constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_edge, filter::linear,
+                                          mip_filter::linear);
+
+#define _buf2d(buf, x, y, width) float4(((const device packed_float4*)(buf))[(y) * (width) + (x)])
+#define _buf2d_write(buf, x, y, width, value) (((device packed_float4*)(buf))[(y) * (width) + (x)] = (value))
+#define _tex2d(tex, x, y) (tex).read(uint2(x, y))
+#define _tex2d_write(tex, x, y, value) (tex).write(value, uint2(x, y))
+#define _tex2d_sample(tex, x, y) (tex).sample(linearPixelSampler, float2((x) + 0.5f, (y) + 0.5f))
+#define _tex2d_sample_lod(tex, x, y, width, height, lod) \
+    (tex).sample(linearNormalizedSampler, float2(((x) + 0.5f) / (width), ((y) + 0.5f) / (height)), level(lod))
+
+#elif defined(KERNEL_OPENCL)
+
+#define __KERNEL__ __kernel
+#define __PRIVATE__
+#define __CONSTANT__ __constant
+#define __CONSTANTREF__ __constant
+#define __BUFFER__ __global const float*
+#define __BUFFER_WRITE__ __global float*
+#define __TEXTURE__ __read_only image2d_t
+#define __TEXTURE_SAMPLE__ __read_only image2d_t
+#define __TEXTURE_WRITE__ __write_only image2d_t
+// OpenCL has no mip-mapped images, so each level is an argument of its own.
+#define __MIP_LEVELS__(type, name) \
+    type name##0, type name##1, type name##2, type name##3, type name##4, type name##5, type name##6, type name##7, \
+    type name##8, type name##9, type name##10, type name##11, type name##12, type name##13, type name##14, type name##15
+#define __TEXTURE_SAMPLE_LOD__(name) __MIP_LEVELS__(__read_only image2d_t, name)
+#define __TEXTURE_SAMPLE_LOD_PARAM__(name) __MIP_LEVELS__(, name)
+
+#define __ENTRY_ARGUMENTS__(params_t) \
+    int p_Width, int p_Height, __global const params_t* params, __global const color_space_t* color_space, \
+    float p_CurrTime
+
+#define make_float4(x, y, z, w) ((float4)(x, y, z, w))
+#define make_float3(x, y, z) ((float3)(x, y, z))
+#define make_float2(x, y) ((float2)(x, y))
+#define make_int2(x, y) ((int2)(x, y))
+
+#define _hypotf(x, y) hypot(x, y)
+#define _clampf(x, lo, hi) fmin(fmax(x, lo), hi)
+#define _mix(x, y, a) ((x) * (1.0f - (a)) + (y) * (a))
+
+__constant sampler_t linearPixelSampler = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
+__constant sampler_t linearNormalizedPixelSampler =
+    CLK_NORMALIZED_COORDS_TRUE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
+
+#define _buf2d(buf, x, y, width) vload4((y) * (width) + (x), buf)
+#define _buf2d_write(buf, x, y, width, value) vstore4(value, (y) * (width) + (x), buf)
+#define _tex2d(tex, x, y) read_imagef(tex, (int2)(x, y))
+#define _tex2d_write(tex, x, y, value) write_imagef(tex, (int2)(x, y), value)
+#define _tex2d_sample(tex, x, y) read_imagef(tex, linearPixelSampler, (float2)((x) + 0.5f, (y) + 0.5f))
+#define _tex2d_sample_lod(tex, x, y, width, height, lod) \
+    _sample_mip_level(__TEXTURE_SAMPLE_LOD_PARAM__(tex), (float2)(((x) + 0.5f) / (width), ((y) + 0.5f) / (height)), lod)
+
+float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float2 position, int lod) {
+#define LEVEL(n) case n: return read_imagef(level##n, linearNormalizedPixelSampler, position)
+    switch (clamp(lod, 0, MAXMIPS - 1)) {
+        default:
+        LEVEL(0); LEVEL(1); LEVEL(2);  LEVEL(3);  LEVEL(4);  LEVEL(5);  LEVEL(6);  LEVEL(7);
+        LEVEL(8); LEVEL(9); LEVEL(10); LEVEL(11); LEVEL(12); LEVEL(13); LEVEL(14); LEVEL(15);
+    }
+#undef LEVEL
+}
+
+#else
+#error "Define KERNEL_METAL or KERNEL_OPENCL."
+#endif
+// clang-format on
+
+// Both languages overload these for vectors.
+#define _fabs fabs
+#define _fmod fmod
+#define _sqrtf sqrt
+#define _powf pow
+#define _fminf fmin
+#define _fmaxf fmax
+#define _imaxi max
+#define _imini min
+#define _cosf cos
+#define _sinf sin
+#define _tan tan
+#define _exp2f exp2
+#define _log2f log2
+#define _expf exp
+#define _logf log
+#define _exp10f exp10
+#define _log10f log10
+#define _atan2f atan2
+#define _acosf acos
+#define _asinf asin
+#define _round round
+#define _truncf trunc
+#define _floorf floor
+#define _ceilf ceil
+#define _tanhf tanh
+#define _sinhf sinh
+#define _coshf cosh
+#define _copysignf copysign
+
+#endif

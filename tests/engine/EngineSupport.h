@@ -1,0 +1,68 @@
+// Running nodes on the OpenCL runner without a plug-in around it.
+#pragma once
+
+#include "engine/DAGRunners.h"
+#include "engine/RenderGraph.h"
+#include "platform/Log.h"
+#include "tests/support/TestSupport.h"
+
+namespace vl::test {
+
+/// What an output holds before a run.
+inline constexpr Pixel kUnwritten{-7, -7, -7, -7};
+
+/// Runs the nodes on device buffers, in a linear encoding. Also checks that the input stays as it was.
+inline Frame runNodes(const std::vector<KernelNode>& nodes, const Frame& source,
+                      const host::OpenCLDevice& on = device(), float time = 0) {
+    const cl::Memory in = on.upload(source), out = on.upload(Frame(source.width, source.height, kUnwritten));
+    RunOpenCLDAG(on.queue(), source.width, source.height, reinterpret_cast<float*>(in.get()),
+                 reinterpret_cast<float*>(out.get()), true, time, {PRIMARIES_REC709, TF_LINEAR}, nodes);
+    EXPECT_TRUE(on.download(in.get(), source.width, source.height) == source) << "the input was written to";
+    return on.download(out.get(), source.width, source.height);
+}
+
+template <class Params>
+KernelNode node(const char* name, const char* source, const Params& params, std::vector<int> inputs, int output) {
+    return bufferNode(name, source, params, true, inputs, output);
+}
+
+inline KernelNode copyNode(int from, int to) {
+    static constexpr copy_params_t kCopy{true};
+    return node("copyKernel", findOpenCLProgram("Copy"), kCopy, {from}, to);
+}
+
+/// The two passes from buffer 0 to buffer `output`. They point to `params`.
+inline std::vector<KernelNode> blurNodes(const blur_params_t& params, int output = kOutputImage) {
+    KernelNode across = node("expBlurPt1Kernel", findOpenCLProgram("ExpBlurPt1"), params, {0}, 1);
+    across.inputKind = IO_LOD_TEXTURE;
+    across.outputKind = IO_TEXTURE;
+    across.mipLevel = params.mipmap_level;
+    KernelNode down = node("expBlurPt2Kernel", findOpenCLProgram("ExpBlurPt2"), params, {1}, output);
+    down.inputKind = IO_TEXTURE;
+    return {across, down};
+}
+
+/// A blur of that many pixels in radius; an aspect ratio of 0 stands for the frame's own.
+inline blur_params_t blurOf(const Frame& frame, float pixels, int level, float aspect = 0) {
+    return {.blur_method = TEST_BLUR_METHOD_AUTO_LOD,
+            .channel = CHANNEL_RGB,
+            .blur_radius = 4 * pixels / frame.width,
+            .mipmap_level = level,
+            .active_aspect_ratio = aspect ? aspect : float(frame.width) / frame.height,
+            .image_width = frame.width,
+            .image_height = frame.height,
+            .enable = true};
+}
+
+/// Collects the diagnostics of one thread while it lives.
+struct CapturedLog {
+    CapturedLog() {
+        text.clear();
+        setLogSink([](const char* line) { text += line; });
+    }
+    ~CapturedLog() { setLogSink(nullptr); }
+
+    static inline std::string text;
+};
+
+}  // namespace vl::test

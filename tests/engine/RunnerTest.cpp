@@ -1,0 +1,160 @@
+#include <chrono>
+#include <thread>
+
+#include "tests/engine/EngineSupport.h"
+#include "tests/support/OpenCLSpy.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr const char* kAddProgram = R"(
+__kernel void addKernel(__global const float4* in, __global float4* out, int width, int height,
+                        __global const float* amount, __global const int2* color_space, float time) {
+    const int x = get_global_id(0), i = get_global_id(1) * width + x;
+    if (x < width) out[i] = in[i] + *amount + (float4)(0, time, time * color_space->x, 0);
+})";
+
+KernelNode addNode(const float& amount, int from = 0, int to = 0) {
+    return node("addKernel", kAddProgram, amount, {from}, to);
+}
+
+KernelNode brokenNode(int from, int to) {
+    static constexpr float kUnused = 0;
+    return node("brokenKernel", "#line 7 \"Broken.cl\"\nnot a program", kUnused, {from}, to);
+}
+
+Frame plus(Frame frame, Pixel amount) {
+    for (Pixel& p : frame.pixels) p = {p[0] + amount[0], p[1] + amount[1], p[2] + amount[2], p[3] + amount[3]};
+    return frame;
+}
+
+/// The references to a context beyond the spy's own, once the driver's threads have let go of theirs.
+int referencesBeyondSpy(const cl::Context& context) {
+    cl_uint count = 0;
+    for (int attempt = 0; attempt < 200 && count != 1; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt ? 5 : 0));
+        clGetContextInfo(context.get(), CL_CONTEXT_REFERENCE_COUNT, sizeof count, &count, nullptr);
+    }
+    return static_cast<int>(count) - 1;
+}
+
+struct Runner : testing::Test {
+    const Frame source = noiseFrame(33, 17);
+    const float one = 1, two = 2;
+    OpenCLSpy spy;
+    const host::OpenCLDevice own;  // Nothing is cached for it yet.
+    CapturedLog log;
+};
+
+TEST_F(Runner, NodesThatShareAParameterBufferEachGetTheirOwnValues) {
+    KernelNode off = addNode(two);
+    off.enabled = false;
+    const Frame result = runNodes({addNode(one), off, addNode(two), copyNode(0, -1)}, source, own, 0.5f);
+    EXPECT_TRUE(framesNear(result, plus(source, {3, 3 + 2 * 0.5f, 3 + 2 * 0.5f * int{PRIMARIES_REC709}, 3}), 1e-6));
+    EXPECT_EQ(log.text, "");
+}
+
+TEST_F(Runner, ABrokenProgramCostsOnlyItsNodeAndIsTriedAgain) {
+    const std::vector<KernelNode> nodes{brokenNode(0, 0), addNode(one, 0, -1)};
+    EXPECT_EQ(runNodes(nodes, source, own), plus(source, {1, 1, 1, 1}));
+    EXPECT_THAT(log.text, testing::AllOf(HasSubstr("Build error for brokenKernel: "), HasSubstr("Broken.cl:7")));
+    EXPECT_EQ(spy.calls["clBuildProgram"], 2);
+    runNodes(nodes, source, own);
+    EXPECT_EQ(spy.calls["clBuildProgram"], 3);
+
+    runNodes({node("absentKernel", kAddProgram, one, {0}, -1)}, source, own);
+    EXPECT_THAT(log.text, HasSubstr("Unable to create kernel [-46]\n"));
+}
+
+TEST_F(Runner, WhatASkippedNodeShouldHaveWrittenIsNotRead) {
+    // Buffer 1 holds another tool's picture when the node that should replace it fails.
+    EXPECT_EQ(runNodes({addNode(two, 0, 1), brokenNode(0, 1), copyNode(1, 0), copyNode(0, -1)}, source, own), source);
+}
+
+TEST_F(Runner, ANodeWhoseMipChainCannotBeMadeIsSkipped) {
+    const blur_params_t shallow = blurOf(source, 2, 0), deep = blurOf(source, 12, 2);
+    const auto blurInPlace = [&](const blur_params_t& params) {
+        std::vector<KernelNode> nodes = blurNodes(params, 0);
+        nodes.push_back(copyNode(0, -1));
+        return runNodes(nodes, source, own);
+    };
+    ASSERT_NE(blurInPlace(shallow), source);
+
+    spy.failing = {"clBuildProgram"};
+    EXPECT_EQ(blurInPlace(deep), source);
+    EXPECT_THAT(log.text, HasSubstr("Failed to build mipmap program for device "));
+    spy.failing = {"clCreateImage"};
+    EXPECT_EQ(blurInPlace(deep), source);
+    EXPECT_THAT(log.text, HasSubstr("Failed to create mip level 1 texture: [-5]\n"));
+    spy.failing.clear();
+    EXPECT_NE(blurInPlace(deep), source);
+}
+
+TEST_F(Runner, MipLevelsAreSharedBetweenBlursOfDifferentDepths) {
+    const blur_params_t deep = blurOf(source, 24, 3), shallow = blurOf(source, 6, 1);
+    const Frame first = runNodes(blurNodes(deep), source, own);
+    spy.calls.clear();
+    spy.takeCommands();
+    runNodes(blurNodes(shallow), source, own);
+    EXPECT_THAT(spy.takeCommands(),
+                ElementsAre("copy", "mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
+    EXPECT_EQ(runNodes(blurNodes(deep), source, own), first);
+    EXPECT_EQ(spy.calls["clCreateImage"], 0);
+}
+
+TEST_F(Runner, AnFFTEngineThatCannotStartCostsItsNodes) {
+    const fft_params_t framing{33.0f / 17, true, false};
+    std::vector<KernelNode> nodes{copyNode(0, 1), node(kForwardFFT, nullptr, framing, {0}, 3),
+                                  node(kInverseFFT, nullptr, framing, {3}, 0), copyNode(0, -1)};
+    runNodes({nodes[0]}, source, own);
+    spy.failing = {"clBuildProgram"};
+    EXPECT_EQ(runNodes(nodes, source, own), source);
+    EXPECT_THAT(log.text, HasSubstr("Failed to initialize OpenCL FFT kernel\n"));
+}
+
+TEST_F(Runner, ACallWithoutAQueueLeavesNothingBehind) {
+    const blur_params_t blur = blurOf(source, 6, 1);
+    const fft_params_t framing{33.0f / 17, true, false};
+    std::vector<KernelNode> nodes = blurNodes(blur);
+    nodes.insert(nodes.begin(), node(kForwardFFT, nullptr, framing, {0}, 3));
+
+    Frame result(source.width, source.height);
+    RunOpenCLDAG(nullptr, source.width, source.height, source.pixels[0].data(), result.pixels[0].data(), false, 0, {},
+                 nodes);
+    spy.takeCommands();
+    ASSERT_EQ(spy.contexts.size(), 2u);
+    EXPECT_EQ(referencesBeyondSpy(spy.contexts[1]), 0);
+    EXPECT_EQ(result, runNodes(nodes, source, own));
+    EXPECT_EQ(log.text, "");
+}
+
+TEST_F(Runner, AHostsContextIsKeptAliveUntilTheCachesLetGoOfIt) {
+    // A run without nodes, on buffers that cannot be made, leaves only the record itself to hold the context.
+    spy.failing = {"clCreateBuffer"};
+    Frame frame = source;
+    RunOpenCLDAG(host::OpenCLDevice().queue(), frame.width, frame.height, frame.pixels[0].data(),
+                 frame.pixels[0].data(), false, 0, {}, {});
+    EXPECT_EQ(frame, source);
+    EXPECT_THAT(log.text, HasSubstr("Failed to create persistent input buffer [-5]\n"));
+    EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 1);
+    CleanupOpenCLDAGResources();
+    EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 0);
+}
+
+TEST_F(Runner, AnOutOfOrderQueueStillRunsTheNodesInOrder) {
+    const host::OpenCLDevice unordered(CL_QUEUE_OUT_OF_ORDER_EXEC_MODE_ENABLE);
+    const Frame large = noiseFrame(256, 256);
+    std::vector<KernelNode> nodes;
+    for (int i = 0; i < 10; ++i)
+        nodes.insert(nodes.end(), {addNode(one, 0, 1), addNode(two, 1, 0), addNode(one), addNode(two)});
+    nodes.push_back(copyNode(0, -1));
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_TRUE(framesNear(runNodes(nodes, large, unordered), plus(large, {60, 60, 60, 60}), 1e-5));
+    }
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,117 @@
+#include <cmath>
+
+#include "tests/kernels/GpuHarness.h"
+
+namespace vl::test {
+namespace {
+
+TEST(ShaderMath, ScalarFunctions) {
+    expectValues(
+        {"dctl_math"}, 1e-6,
+        {
+            {"arctan2f(1, -1)", {0.75 * pi}},
+            {"arctan2f(NAN, 1)", {0}},
+            {"powff(-8, 1 / 3.0f)", {-2}},
+            {"powff3(V3(-4, 0, 9), 0.5f)", {-2, 0, 3}},
+            {"pow_positive3(V3(4, 0, 9), V3(1.5f, 2, 0.5f))", {8, 0, 3}},
+            {"V3(powi(2, -2), powi(-3, 3), powi(0, 0))", {0.25, -27, 1}},
+            {"V2(rad_to_deg(PI / 4), deg_to_rad(270))", {45, 1.5 * pi}},
+            {"V3(mod(-2 * PI, 2 * PI), mod(0, 3), mod(-0.5f, 1))", {2 * pi, 0, 0.5}},
+            {"V3(mod_int(-3, 8), mod_int(0, 8), mod_int(11, 8))", {5, 0, 3}},
+            {"V2(mixf(2, 6, 0.25f), unmix(2, 6, 3))", {3, 0.25}},
+            {"mixf3(V3(0, 4, 8), V3(4, 4, 0), 0.25f)", {1, 4, 6}},
+            {"mixf4((float4)(0), (float4)(4, 8, 12, 16), 0.25f)", {1, 2, 3, 4}},
+            {"V2(get_slope(V2(1, 1), V2(4, 5)), distance_f2(V2(1, 1), V2(4, 5)))", {4 / 3.0, 5}},
+            {"get_slope_distance_weighted(V2(0, 0), V2(-3, -4), V2(1, 0))", {(4 / 3.0 / 5) / (1 / 5.0 + 1)}},
+            {"V2(clamp_low(-1, 2), clamp_slope_low(V2(4, 0), V2(2, 1), 0.5f))", {2, 2}},
+            {"clamp_slope(V2(2, -9), V2(0, 0), V2(4, 4), 0.25f, 0.5f)", {0.5}},
+            {"clamp_slope(V2(2, 9), V2(0, 0), V2(4, 4), 0.25f, 0.5f)", {3}},
+            {"clamp_slope(V2(1, 9), V2(0, 0), V2(4, 1), 1, 1)", {0.25}},
+            {"V3(smoothstep1(2, 4, -1), smoothstep1(2, 4, 0.25f), smoothstep1(2, 4, 7))", {2, 2 + 2 * 53 / 512.0, 4}},
+            {"V3(smoothstep2(0, 1, 0.25f), smoothstep2(0, 1, 0.75f), smoothstep2(0, 1, 7))", {0.0625, 0.9375, 1}},
+            {"get_closest_point_on_ray(V2(1, 1), V2(4, 2))", {3, 3}},
+            {"get_closest_point_on_ray(V2(1, 1), V2(-4, 2))", {1, 1}},
+            {"get_closest_point_on_ray(V2(0, 0), V2(4, 2))", {0, 0}},
+            {"V3(smooth_relu(-1, 2), smooth_relu(1, 2), smooth_relu(5, 2))", {0, 0.25, 4}},
+            {"smooth_relu(0, 0)", {0}},
+        });
+}
+
+TEST(ShaderMath, Norms) {
+    const double expected[] = {2, 6, 3, 2 * 0.212639 + 6 * 0.715169 + 3 * 0.072192, 11 / 3.0, 6, 2, 7, 11};
+    std::vector<Case> cases;
+    for (int mode = 0; mode < 9; ++mode) {
+        cases.push_back({"compute_norm(V3(2, 6, 3), " + std::to_string(mode) + ")", {expected[mode]}});
+    }
+    expectValues({"dctl_math"}, 1e-6, cases);
+}
+
+TEST(ShaderMath, LinearAlgebra) {
+    const std::string a = "float a[3][3] = {{1, 2, 3}, {0, 1, 4}, {5, 6, 0}}; ";
+    expectValues(
+        {"dctl_linalg"}, 1e-6,
+        {
+            {"cross_product(V3(1, 2, 3), V3(4, 5, 6))", {-3, 6, -3}},
+            {"unit_vec(V3(2, 6, 3))", {2 / 7.0, 6 / 7.0, 3 / 7.0}},
+            {"({" + a + "copy_mat_33(m, a); mv_33_3(m, V3(1, 10, 100)); })", {321, 410, 65}},
+            {"({" + a + "mat_inverse_33(a); mv_33_3(a, V3(321, 410, 65)); })", {1, 10, 100}},
+            {"({" + a + "float d[3][3]; diagonal_matrix(d, V3(1, 10, 100)); mm_33_33(m, a, d); mat_row(m, 0); })",
+             {1, 20, 300}},
+            {"({ make_rotation_mat_axis_angle(m, unit_vec(V3(1, 1, 1)), 2 * PI / 3); mv_33_3(m, V3(1, 2, 3)); })",
+             {3, 1, 2}},
+            {"({ mat_fill(m, 2); mv_33_3(m, V3(1, 2, 3)); })", {12, 12, 12}},
+            {"({ identity_matrix(m); mv_33_3(m, V3(1, 2, 3)); })", {1, 2, 3}},
+            {"({ mat_fill(m, 2); mat_inverse_33(m); isfinite(m[0][0]); })", {0}},
+        });
+}
+
+TEST(Splines, HermiteSegment) {
+    // Through (1, 1) and (2, 8) with the slopes 3 and 12 runs x³.
+    const auto cubic = [](const std::string& x, const std::string& linear) {
+        return "V2(cubic_spline_dp_dp(" + x + ", 3, V2(1, 1), 12, V2(2, 8), " + linear + "), cubic_spline_dp_dp(" + x +
+               ", 12, V2(2, 8), 3, V2(1, 1), " + linear + "))";
+    };
+    expectValues({"dctl_spline"}, 0,
+                 {
+                     {cubic("1", "true"), {1, 1}},
+                     {cubic("2", "true"), {8, 8}},
+                     {cubic("1.25f", "true"), {1.953125, 1.953125}},
+                     {cubic("3", "false"), {27, 27}},
+                     {cubic("3", "true"), {20, 20}},
+                     {cubic("0", "true"), {-2, -2}},
+                 });
+}
+
+TEST(Splines, MonotoneSplineValues) {
+    const auto at = [](const std::string& x, int count, const std::string& linear) {
+        return "({ float2 p[] = {V2(0, 0), V2(1, 2), V2(3, 3), V2(4, 1)}; monotonic_cubic_spline_fast(" + x + ", p, " +
+               std::to_string(count) + ", " + linear + "); })";
+    };
+    // The tangents are 2, 9 / (5/2 + 4/0.5) = 6/7, 0 at the peak, and -2. Half-way along a Hermite segment of width h,
+    // the value is the mean of its ends plus h · (left tangent − right tangent) / 8.
+    expectValues({"dctl_spline"}, 1e-6,
+                 {
+                     {at("0.5f", 4, "true"), {1 + (2 - 6 / 7.0) / 8}},
+                     {at("2", 4, "true"), {2.5 + 2 * (6 / 7.0) / 8}},
+                     {at("3", 4, "true"), {3}},
+                     {at("3.5f", 4, "true"), {2 + 2 / 8.0}},
+                     {at("-1", 4, "true"), {-2}},
+                     {at("5", 4, "true"), {-1}},
+                     {at("5", 4, "false"), {3 - 4 * 4 + 2 * 8}},  // The last segment is 3 − 4t² + 2t³.
+                     {at("0.25f", 2, "false"), {0.5}},
+                     {"({ float2 p[] = {V2(1, 7)}; V2(monotonic_cubic_spline_fast(9, p, 1, true), "
+                      "monotonic_cubic_spline_fast(9, p, 0, true)); })",
+                      {7, 0}},
+                 });
+}
+
+TEST(Splines, MonotoneDataGiveAMonotoneCurve) {
+    const Frame curve = evaluate({"dctl_spline"},
+                                 "({ float2 p[] = {V2(0, 0), V2(3, -0.1f), V2(4, -5), V2(30, -5), V2(99, -9)};"
+                                 "   monotonic_cubic_spline_fast(in.x, p, 5, true); })",
+                                 makeFrame(440, 1, [](int x, int) { return Pixel{x / 4.0f - 5}; }));
+    for (int x = 1; x < curve.width; ++x) ASSERT_LE(curve.at(x, 0)[0], curve.at(x - 1, 0)[0] + 1e-6) << x;
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,45 @@
+// Colour science in double precision, written from the published definitions, for the GPU code to be measured against.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace vl::reference {
+
+using Vec = std::array<double, 3>;
+using Mat = std::array<Vec, 3>;
+
+struct Chromaticity {
+    double x, y;
+};
+inline constexpr Chromaticity kD65{0.3127, 0.3290}, kD50{0.34567, 0.35850}, kA{0.44757, 0.40745}, kE{1 / 3.0, 1 / 3.0};
+
+struct Curve {
+    const char* name;
+    std::function<double(double)> encode, decode;
+    double lowestCode;  ///< The curve does not give back codes below this.
+};
+/// In the order of transfer_function_e.
+const std::vector<Curve>& curves();
+
+struct Gamut {
+    const char* name;
+    Mat toXYZ;
+    Chromaticity white;
+};
+/// In the order of primaries_e.
+const std::vector<Gamut>& gamuts();
+
+Vec times(const Mat& m, const Vec& v);
+/// The x for which m · x = v.
+Vec solve(const Mat& m, const Vec& v);
+Vec bradford(const Vec& xyz, Chromaticity from, Chromaticity to);
+Vec labToXYZ(const Vec& lab, Chromaticity white);
+
+/// (hue, saturation, value), by the two rotations that define the model.
+Vec spherical(const Vec& rgb);
+/// The gamut compressor at the settings the plug-in always uses.
+Vec compressGamut(const Vec& rgb);
+
+}  // namespace vl::reference

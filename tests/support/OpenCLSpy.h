@@ -1,0 +1,35 @@
+// Watches the OpenCL calls of a whole process, a loaded bundle's included, and can make them fail. A program that links
+// this defines the watched functions itself, ahead of the OpenCL library, and passes each call on.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/OpenCL.h"
+
+namespace vl::test {
+
+/// Watches while it lives; there is one at a time. Read it only while no other thread uses OpenCL.
+struct OpenCLSpy {
+    OpenCLSpy();
+    ~OpenCLSpy();
+
+    struct Command {
+        std::string name;  ///< The kernel's, or "copy" between buffers.
+        cl::Event event;
+    };
+
+    /// The names of the commands since the last call.
+    std::vector<std::string> takeCommands();
+
+    std::map<std::string, int> calls;  ///< By function name.
+    std::set<std::string> failing;     ///< Functions that are to fail.
+    std::vector<Command> commands;
+    std::vector<cl::Context> contexts;  ///< Each one that was created, with one reference of the spy's own.
+    std::mutex mutex;
+};
+
+}  // namespace vl::test
