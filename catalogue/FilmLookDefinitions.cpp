@@ -1,0 +1,122 @@
+// The Film Look section.
+#include "catalogue/Definition.h"
+
+namespace vl::catalogue {
+namespace {
+
+// clang-format off
+constexpr Option kCuPresetOptions[] = {
+    {"PRESET_NEUTRAL", "Neutral"},
+    {"PRESET_2383", "Kodak 2383"},
+    {"PRESET_2383_SOFT", "Kodak 2383 Soft"},
+    {"PRESET_2383_SOFTER", "Kodak 2383 Softer"},
+    {"PRESET_3513", "Fuji 3513"},
+    {"PRESET_3513_SOFT", "Fuji 3513 Soft"},
+    {"PRESET_3513_SOFTER", "Fuji 3513 Softer"},
+    {"PRESET_5207", "Kodak 5207 + 2383"},
+    {"PRESET_5217", "Kodak 5217 + 2383"},
+    {"PRESET_5219", "Kodak 5219 + 2383"},
+};
+
+constexpr Definition kDefinitions[] = {
+    {"film_look_enable",     kTopLevel,         "Enable Film Look", Boolean{true}, "Enable or disable the Film Look adjustments"},
+    {"splitToning",          kTopLevel,         "Film Look",        Group{kOpen}, "Film Look"},
+    {"cu_group",             "splitToning",     "Curves",           Group{kClosed}, "Curves"},
+    {"cu_reset",             "cu_group",        "Reset Curves",     Button{}, "Reset the Curves adjustments to default values"},
+    {"cu_enable",            "cu_group",        "Enable Curves",    Boolean{false}, "Enable Curves"},
+    {"cu_preset",            "cu_group",        "Film Look Preset", Choice{"PRESET_NEUTRAL", kCuPresetOptions}, "Choose a Film preset."},
+    {"cu_draw_charts",       "cu_group",        "Show Curves",      Boolean{false}, "Draw the curves on the screen."},
+    {"filmCurves",           "cu_group",        "Film Contrast",    Group{kOpen}, "Film Contrast"},
+    {"cu_lum_blacks",        "filmCurves",      "Blacks",           Double{0, -5, 5, 0.001}, "Adjust the black point of the curve."},
+    {"cu_lum_undertones",    "filmCurves",      "Undertones",       Double{0, -3, 3, 0.001}, "Adjust the undertones of the curve."},
+    {"cu_lum_gamma",         "filmCurves",      "Midtones",         Double{0, -1, 1, 0.001}, "Adjust midtone contrast."},
+    {"cu_lum_highlights",    "filmCurves",      "Highlights",       Double{0, -3, 3, 0.001}, "Adjust the highlights of the curve."},
+    {"cu_lum_whites",        "filmCurves",      "Whites",           Double{0, -6, 6, 0.001}, "Adjust the white point."},
+    {"colorCurves",          "cu_group",        "Color Contrast",   Group{kOpen}, "Color Contrast"},
+    {"colorBlacks",          "colorCurves",     "Blacks",           Group{kOpen}, "Blacks"},
+    {"cu_red_blacks",        "colorBlacks",     "R",                Double{0, -5, 5, 0.001}, "Adjust the black point of the red curve."},
+    {"cu_green_blacks",      "colorBlacks",     "G",                Double{0, -5, 5, 0.001}, "Adjust the black point of the green curve."},
+    {"cu_blue_blacks",       "colorBlacks",     "B",                Double{0, -5, 5, 0.001}, "Adjust the black point of the blue curve."},
+    {"colorUndertones",      "colorCurves",     "Undertones",       Group{kOpen}, "Undertones"},
+    {"cu_red_undertones",    "colorUndertones", "R",                Double{0, -3, 3, 0.001}, "Adjust the undertones of the red curve."},
+    {"cu_green_undertones",  "colorUndertones", "G",                Double{0, -3, 3, 0.001}, "Adjust the undertones of the green curve."},
+    {"cu_blue_undertones",   "colorUndertones", "B",                Double{0, -3, 3, 0.001}, "Adjust the undertones of the blue curve."},
+    {"colorMidtones",        "colorCurves",     "Midtones",         Group{kOpen}, "Midtones"},
+    {"cu_red_gamma",         "colorMidtones",   "R",                Double{0, -1, 1, 0.001}, "Adjust midtone contrast for red channel."},
+    {"cu_green_gamma",       "colorMidtones",   "G",                Double{0, -1, 1, 0.001}, "Adjust midtone contrast for green channel."},
+    {"cu_blue_gamma",        "colorMidtones",   "B",                Double{0, -1, 1, 0.001}, "Adjust midtone contrast for blue channel."},
+    {"colorHighlights",      "colorCurves",     "Highlights",       Group{kOpen}, "Highlights"},
+    {"cu_red_highlights",    "colorHighlights", "R",                Double{0, -3, 3, 0.001}, "Adjust the highlights of the red curve."},
+    {"cu_green_highlights",  "colorHighlights", "G",                Double{0, -3, 3, 0.001}, "Adjust the highlights of the green curve."},
+    {"cu_blue_highlights",   "colorHighlights", "B",                Double{0, -3, 3, 0.001}, "Adjust the highlights of the blue curve."},
+    {"colorWhites",          "colorCurves",     "Whites",           Group{kOpen}, "Whites"},
+    {"cu_red_whites",        "colorWhites",     "R",                Double{0, -6, 6, 0.001}, "Adjust the white point of the red curve."},
+    {"cu_green_whites",      "colorWhites",     "G",                Double{0, -6, 6, 0.001}, "Adjust the white point of the green curve."},
+    {"cu_blue_whites",       "colorWhites",     "B",                Double{0, -6, 6, 0.001}, "Adjust the white point of the blue curve."},
+    {"cu_undertones_center", "cu_group",        "Undertones Loc.",  Double{-3.5, -5.5, -2.5, 0.001}, "Set the location of undertones.", kHidden},
+    {"cu_highlights_center", "cu_group",        "Highlights Loc.",  Double{3.5, 2.5, 5.5, 0.001}, "Set the location of highlights.", kHidden},
+    {"cu_white_point",       "cu_group",        "White Point Nits", Double{10000, 300, 10000, 0.001}, "Set the white point in nits.", kHidden},
+    {"cu_blend",             "cu_group",        "Blend",            Double{1, 0, 1, 0.001}, "Adjust the blend strength of these curves."},
+    {"cu_copy",              "cu_group",        "Copy Curves",      Button{}, "Copy the current Curves adjustments"},
+    {"cu_paste",             "cu_group",        "Paste Curves",     Button{}, "Paste the copied Curves adjustments"},
+
+    {"ht_group",                 "splitToning",              "Highlight Tone",        Group{kClosed}, "Highlight Tone"},
+    {"ht_reset",                 "ht_group",                 "Reset Highlight Tone",  Button{}, "Reset the Highlight Tone adjustments to default values"},
+    {"ht_enable",                "ht_group",                 "Enable Highlight Tone", Boolean{false}, "Enable the Highlight Tone adjustments"},
+    {"ht_strength",              "ht_group",                 "Strength",              Double{0.4, -0.8, 0.8, 0.001}, "Pushes the highlights towards the specified hue. Positive values push them warmer by default, negative pushes away from the specified hue, going colder."},
+    {"ht_hue",                   "ht_group",                 "Hue",                   Double{34, -180, 180, 0.01}, "Adjust the specified hue for the highlight toning effect."},
+    {"customHighlightToneGroup", "ht_group",                 "Custom Highlight Tone", Group{kClosed}, "Customize the Highlight Tone."},
+    {"ht_highlight_threshold",   "customHighlightToneGroup", "Highlight Threshold",   Double{3, 0, 8, 0.01}, "Controls how much of the highlights to increase warmth. (Stops above mid gray)"},
+    {"ht_highlight_falloff",     "customHighlightToneGroup", "Highlight Falloff",     Double{6, 0, 8, 0.01}, "Set the falloff from the highlights for the warmth adjustment (stops)"},
+    {"ht_blend",                 "ht_group",                 "Blend",                 Double{1, 0, 1, 0.001}, "Adjust the intensity of the overall Highlight Tone effect"},
+    {"ht_copy",                  "ht_group",                 "Copy Highlight Tone",   Button{}, "Copy the current Highlight Tone adjustments"},
+    {"ht_paste",                 "ht_group",                 "Paste Highlight Tone",  Button{}, "Paste the copied Highlight Tone adjustments"},
+
+    {"dr_group",                 "splitToning",        "Dynamic Range",        Group{kClosed}, "Dynamic Range"},
+    {"dr_reset",                 "dr_group",           "Reset Dynamic Range",  Button{}, "Reset the Dynamic Range adjustments to default values"},
+    {"dr_enable",                "dr_group",           "Enable Dynamic Range", Boolean{false}, "Enable the Dynamic Range adjustments"},
+    {"dr_shadow_stops",          "dr_group",           "Shadows",              Double{0, 0, 1.5, 0.001}, "Boost the shadows in stops"},
+    {"dr_highlight_stops",       "dr_group",           "Highlights",           Double{0, -2, 0, 0.001}, "Drop the highlights in stops"},
+    {"customDynamicRange",       "dr_group",           "Custom",               Group{kClosed}, "Custom Dynamic Range"},
+    {"dr_radius",                "customDynamicRange", "Radius",               Double{0.8, 0, 5, 0.001}, "Adjust the radius for the highlights and shadows sliders"},
+    {"dr_shadow_cutoff",         "customDynamicRange", "Shadow Cutoff",        Double{-3, -8, 0, 0.001}, "Set the cutoff for shadows"},
+    {"dr_highlight_cutoff",      "customDynamicRange", "Highlight Cutoff",     Double{3.5, 0, 8, 0.001}, "Set the cutoff for highlights"},
+    {"dr_mask_feathering_stops", "customDynamicRange", "Mask Feathering",      Double{3, 1, 6, 0.01}, "Feather the mask in stops for smoother transitions."},
+    {"dr_blend",                 "dr_group",           "Blend",                Double{1, 0, 1, 0.001}, "Adjust the intensity of the overall Dynamic Range effect"},
+    {"dr_copy",                  "dr_group",           "Copy Dynamic Range",   Button{}, "Copy the current Dynamic Range adjustments"},
+    {"dr_paste",                 "dr_group",           "Paste Dynamic Range",  Button{}, "Paste the copied Dynamic Range adjustments"},
+
+    {"cc_group",               "splitToning",           "Split Tone",        Group{kClosed}, "Split Tone"},
+    {"cc_reset",               "cc_group",              "Reset Split Tone",  Button{}, "Reset the Split Tone adjustments to default values"},
+    {"cc_enable",              "cc_group",              "Enable Split Tone", Boolean{false}, "Enable the Split Tone effect"},
+    {"cc_compress_near",       "cc_group",              "Strength",          Double{1, 0, 2, 0.001}, "Controls how aggressively nearby colors are pulled towards the split tone hue."},
+    {"cc_near_color_cutoff",   "cc_group",              "Balance",           Double{0.25, 0, 1, 0.001}, "Controls how far from the target hue will be affected by the strength slider"},
+    {"cc_target_hue",          "cc_group",              "Hue",               Double{0, -180, 180, 0.01}, "Indicate the hue of the color you want to bring into the image"},
+    {"cc_skin_hue_rotate_deg", "cc_group",              "Skin Hue Rotate",   Double{0, -75, 75, 0.01}, "Rotate the skin hue for film look"},
+    {"customColorCompressor",  "cc_group",              "Custom Split Tone", Group{kClosed}, "Customize the Split Tone."},
+    {"cc_compress_far",        "customColorCompressor", "Compress Far",      Double{0, 0, 1, 0.001}, "Indicate how much to move colors far from the compression target color towards that target"},
+    {"cc_target_sat",          "customColorCompressor", "Target Sat",        Double{0.3, 0.001, 1.5, 0.001}, "Indicate the lowest sat of the compression target color"},
+    {"cc_distance_balance",    "customColorCompressor", "Distance Balance",  Double{0, -1, 1, 0.001}, "Indicate whether to compress orthogonally to the selected hue or in the direction of the selected hue."},
+    {"cc_blend",               "cc_group",              "Blend",             Double{1, 0, 1, 0.001}, "Adjust the intensity of the overall split tone effect"},
+    {"cc_copy",                "cc_group",              "Copy Split Tone",   Button{}, "Copy the current Split Tone adjustments"},
+    {"cc_paste",               "cc_group",              "Paste Split Tone",  Button{}, "Paste the copied Split Tone adjustments"},
+
+    {"ga_group",       "splitToning", "Global Adjustments",        Group{kClosed}, "Global Adjustments"},
+    {"ga_reset",       "ga_group",    "Reset Global Adjustments",  Button{}, "Reset the Global Adjustments to default values"},
+    {"ga_enable",      "ga_group",    "Enable Global Adjustments", Boolean{false}, "Enable the Global Adjustments"},
+    {"ga_global_exp",  "ga_group",    "Exposure",                  Double{0, -8, 8, 0.01}, "Adjust the exposure of the image in stops"},
+    {"ga_global_temp", "ga_group",    "Temp",                      Double{0, -7500, 4500, 0.01}, "Adjust the color temperature in Kelvin"},
+    {"ga_global_tint", "ga_group",    "Tint",                      Double{0, -200, 200, 0.01}, "Adjust the green-magenta tint"},
+    {"ga_global_sat",  "ga_group",    "Saturation",                Double{1, 0, 2, 0.01}, "Adjust the overall saturation"},
+    {"ga_global_hue",  "ga_group",    "Hue Rotation",              Double{0, -30, 30, 0.01}, "Rotate the hue of the image", kHidden},
+    {"ga_blend",       "ga_group",    "Blend",                     Double{1, 0, 1, 0.01}, "Adjust the blend strength of the global adjustments"},
+    {"ga_copy",        "ga_group",    "Copy Global Adjustments",   Button{}, "Copy the current Global Adjustments"},
+    {"ga_paste",       "ga_group",    "Paste Global Adjustments",  Button{}, "Paste the copied Global Adjustments"},
+};
+// clang-format on
+
+}  // namespace
+
+Definitions filmLookDefinitions() { return kDefinitions; }
+
+}  // namespace vl::catalogue

@@ -1,0 +1,173 @@
+#include "plugin/VLEffectProcessor.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/DAGRunners.h"
+
+namespace vl {
+namespace {
+
+constexpr size_t kChannels = 4;
+
+struct Size {
+    int width, height;
+    bool operator==(const Size&) const = default;
+};
+
+Size sizeOf(const OFX::Image& image) {
+    const OfxRectI& bounds = image.getBounds();
+    const Size size{std::max(bounds.x2 - bounds.x1, 0), std::max(bounds.y2 - bounds.y1, 0)};
+    // Kernels index a frame's floats with a 32-bit signed integer.
+    if (std::int64_t{size.width} * size.height >= std::int64_t{1} << 29) {
+        OFX::throwSuiteStatusException(kOfxStatErrUnsupported, "the frame has too many pixels");
+    }
+    return size;
+}
+
+/// Hosts need not state a row length for a device buffer.
+bool hasPackedRows(const OFX::Image& image) {
+    const auto packed = static_cast<std::int64_t>(sizeOf(image).width * kChannels * sizeof(float));
+    return image.getRowBytes() == packed || image.getRowBytes() == 0;
+}
+
+fft_blend_params_t spectralMultiply(bool enable) {
+    return {FFT_RGB_INTERLEAVED, FFT_RGB_INTERLEAVED, FFT_BLEND_MULTIPLY_COMPONENTS, enable};
+}
+
+}  // namespace
+
+fft_params_t get_fft_params(float activeAspectRatio) {
+    return {.active_aspect_ratio = activeAspectRatio, .crop_to_aspect_ratio = false, .normalize = false};
+}
+
+gc_params_t get_default_gc_params() {
+    return {.threshold_c = 0.15f,
+            .threshold_m = 0.2f,
+            .threshold_y = 0.15f,
+            .power_c = 1.5f,
+            .power_m = 1.75f,
+            .power_y = 2.0f,
+            .enable = false};
+}
+
+void VLEffectProcessor::processImagesOpenCL() { processDeviceBuffers(GpuInterface::OpenCL); }
+
+void VLEffectProcessor::processImagesMetal() { processDeviceBuffers(GpuInterface::Metal); }
+
+void VLEffectProcessor::processDeviceBuffers(GpuInterface gpu) {
+    const Size size = sizeOf(*_srcImg);
+    if (size != sizeOf(*_dstImg)) {
+        OFX::throwSuiteStatusException(kOfxStatErrValue, "the source and output images differ in size");
+    }
+    if (!hasPackedRows(*_srcImg) || !hasPackedRows(*_dstImg)) {
+        OFX::throwSuiteStatusException(kOfxStatErrUnsupported, "the rows of a device buffer are not packed");
+    }
+    recogniseLattice(size.width);
+    processFloatBuffers(gpu, static_cast<const float*>(_srcImg->getPixelData()),
+                        static_cast<float*>(_dstImg->getPixelData()), size.width, size.height, true);
+}
+
+// The CPU path. The spatial tools need the whole frame, so it is graded once, on the plug-in's own OpenCL queue, before
+// the bands copy their rows out of it. On a machine without an OpenCL device they copy the source.
+void VLEffectProcessor::multiThread(unsigned int threadCount) {
+    const auto [width, height] = sizeOf(*_srcImg);
+    const OfxRectI& bounds = _srcImg->getBounds();
+    _hostFrame.reserve(kChannels * width * height);
+    for (int y = bounds.y1; y < bounds.y2 && width > 0; ++y) {
+        const auto* row = static_cast<const float*>(_srcImg->getPixelAddress(bounds.x1, y));
+        _hostFrame.insert(_hostFrame.end(), row, row + kChannels * width);
+    }
+
+    _pOpenCLCmdQ = residentOpenCLQueue();
+    if (_pOpenCLCmdQ && !_hostFrame.empty()) {
+        recogniseLattice(width);
+        processImagesOpenCLFloatBuffers(_hostFrame.data(), _hostFrame.data(), width, height, false);
+    }
+    ImageProcessor::multiThread(threadCount);
+}
+
+void VLEffectProcessor::multiThreadProcessImages(OfxRectI band) {
+    const OfxRectI& source = _srcImg->getBounds();
+    const size_t sourceWidth = sizeOf(*_srcImg).width;
+    const int first = std::max(band.x1, source.x1);
+    const int end = std::min(band.x2, source.x2);
+
+    for (int y = band.y1; y < band.y2 && !_effect.abort(); ++y) {
+        auto* row = static_cast<float*>(_dstImg->getPixelAddress(band.x1, y));
+        std::fill_n(row, kChannels * (band.x2 - band.x1), 0.0f);
+        if (y < source.y1 || y >= source.y2 || first >= end) continue;
+        const float* graded = &_hostFrame[kChannels * (sourceWidth * (y - source.y1) + (first - source.x1))];
+        std::copy_n(graded, kChannels * (end - first), row + kChannels * (first - band.x1));
+    }
+}
+
+void VLEffectProcessor::processImagesOpenCLFloatBuffers(const float* source, float* output, int width, int height,
+                                                        bool gpu_buffers) {
+    processFloatBuffers(GpuInterface::OpenCL, source, output, width, height, gpu_buffers);
+}
+
+void VLEffectProcessor::processImagesMetalFloatBuffers(const float* source, float* output, int width, int height,
+                                                       bool gpu_buffers) {
+    processFloatBuffers(GpuInterface::Metal, source, output, width, height, gpu_buffers);
+}
+
+void VLEffectProcessor::processFloatBuffers(GpuInterface gpu, const float* source, float* output, int width, int height,
+                                            bool gpu_buffers) {
+    const float aspect = settleAspectRatio(width, height);
+    coupleFilmModeAndGrain();
+
+    // TODO(blurred tools): ha_, dr_ and gr_params_to_blur_params arrive with their tools' programs.
+    const blur_params_t halationBlur{};
+    const blur_params_t dynamicRangeBlur{};
+    const blur_params_t grainBlur{};
+
+    gc_params_t gamutCompressor = get_default_gc_params();
+    gamutCompressor.enable = _curves.enable || _highlightTone.enable;
+
+    const bool metal = gpu == GpuInterface::Metal;
+    (metal ? RunMetalKernel : RunOpenCLKernel)(
+        metal ? _pMetalCmdQ : _pOpenCLCmdQ, width, height, source, output, gpu_buffers, skipSpatial,
+        static_cast<float>(_time), _colorSpace, _skin, _sky, _foliage, _colorCompressor, _filmDensity,
+        _globalAdjustments, _dynamicRange, dynamicRangeBlur, spectralMultiply(_dynamicRange.enable), _filmSat,
+        gamutCompressor, _curves, _highlightTone, halationBlur, spectralMultiply(_halation.enable), _halation,
+        _bleachBypass, _grain, _gunkRemoval, grainBlur, spectralMultiply(_grain.enable),
+        spectralMultiply(_diffusion.enable), get_fft_params(aspect), _diffusion, _lensEffects, _filmMode, _inputCharts,
+        _outputCharts);
+}
+
+// A host bakes a LUT by rendering an image of lattice colours, which only its width gives away. Neighbouring pixels
+// mean nothing there.
+void VLEffectProcessor::recogniseLattice(int width) {
+    if (width != LUT_WIDTH_33 && width != LUT_WIDTH_65) return;
+    setSkipSpatial(true);
+    setUseTimelineAspectRatio(true);
+}
+
+float VLEffectProcessor::settleAspectRatio(int width, int height) {
+    if (_aspectRatio.use_timeline_aspect_ratio) {
+        _aspectRatio.aspect_ratio_override = static_cast<float>(width) / static_cast<float>(height);
+    }
+    const float aspect = _aspectRatio.aspect_ratio_override;
+    _inputCharts.active_aspect_ratio = aspect;
+    _outputCharts.active_aspect_ratio = aspect;
+    _curves.active_aspect_ratio = aspect;
+    _grain.active_aspect_ratio = aspect;
+    _halation.active_aspect_ratio = aspect;
+    _dynamicRange.active_aspect_ratio = aspect;
+    _diffusion.active_aspect_ratio = aspect;
+    _lensEffects.active_aspect_ratio = aspect;
+    _diffusion.image_width = width;
+    _diffusion.image_height = height;
+    return aspect;
+}
+
+// A black-and-white film mode never receives coloured grain.
+void VLEffectProcessor::coupleFilmModeAndGrain() {
+    _filmMode.enable = _filmMode.enable && _filmMode.preset != FM_PRESET_NONE;
+    const bool blackAndWhite =
+        _filmMode.preset == FM_PRESET_BLACK_AND_WHITE || _filmMode.preset == FM_PRESET_BLACK_AND_WHITE_ORTHOCHROMATIC;
+    if (_filmMode.enable && blackAndWhite) _grain.mode = GRAIN_MODE_MONO;
+}
+
+}  // namespace vl

@@ -1,0 +1,56 @@
+#include "tests/plugin/LinkedPlugin.h"
+
+#include "engine/DAGRunners.h"
+
+namespace vl {
+namespace {
+
+test::RecordedRun recorded;
+
+void record(test::RecordedRun run) {
+    for (const KernelNode& node : run.nodes)
+        run.paramBytes.emplace_back(static_cast<const char*>(node.params), node.paramsSize);
+    recorded = std::move(run);
+}
+
+}  // namespace
+
+void RunOpenCLDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time, color_space_t colorSpace,
+                  std::vector<KernelNode> nodes) {
+    record({false, queue, gpu_buffers, time, colorSpace, nodes});
+}
+
+void RunMetalDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time, color_space_t colorSpace,
+                 std::vector<KernelNode> nodes) {
+    record({true, queue, gpu_buffers, time, colorSpace, nodes});
+}
+
+void* residentOpenCLQueue() { return &recorded; }
+
+namespace test {
+
+VLEffect& LinkedPlugin::effectOf(const host::Instance& instance) {
+    return static_cast<VLEffect&>(
+        *static_cast<OFX::ImageEffect*>(instance.effect().properties.get<void*>(kOfxPropInstanceData)));
+}
+
+const RecordedRun& LinkedPlugin::render(int width, int height, host::RenderCall call) {
+    call.source = call.output = host::ImageView::packed(nullptr, width, height);
+    if (!call.metalQueue) call.openCLQueue = &openCLQueue;
+    instance.render(call).require("rendering");
+    return recorded;
+}
+
+const RecordedRun& LinkedPlugin::lastRun() { return recorded; }
+
+std::vector<std::string> LinkedPlugin::takePluginEdits() {
+    std::vector<std::string> names;
+    for (const std::string& line : instance.takeTrace()) {
+        const auto words = splitText(line.substr(line.find_first_not_of(' ')), ' ');
+        if (words[0] == kOfxActionInstanceChanged && words.back() == kOfxChangePluginEdited) names.push_back(words[1]);
+    }
+    return names;
+}
+
+}  // namespace test
+}  // namespace vl

@@ -1,0 +1,47 @@
+// The plug-in linked into the test program and driven through the host, with runners that only record what reaches
+// them. This shows what no picture can yet: settings of tools that have no program, and operations that have no button.
+#pragma once
+
+#include <cstring>
+
+#include "engine/KernelNode.h"
+#include "plugin/VLEffect.h"
+#include "tests/support/TestSupport.h"
+
+namespace vl::test {
+
+struct RecordedRun {
+    bool metal = false;
+    void* queue = nullptr;
+    bool gpu_buffers = false;
+    float time = 0;
+    color_space_t colorSpace{};
+    std::vector<KernelNode> nodes{};
+    std::vector<std::string> paramBytes{};  ///< By node; the nodes' own pointers are stale.
+
+    template <class T>
+    T params(int node, size_t offset = 0) const {
+        T value;
+        std::memcpy(&value, paramBytes.at(node).substr(offset, sizeof value).data(), sizeof value);
+        return value;
+    }
+};
+
+class LinkedPlugin : public testing::Test {
+protected:
+    VLEffect& effect() { return effectOf(instance); }
+    static VLEffect& effectOf(const host::Instance& instance);
+
+    /// Renders a frame of that size on OpenCL, unless `call` names a queue itself. No pixels exist.
+    const RecordedRun& render(int width = 1920, int height = 1080, host::RenderCall call = {});
+    static const RecordedRun& lastRun();
+
+    /// The parameters that the plug-in has set since the last call, in order.
+    std::vector<std::string> takePluginEdits();
+
+    host::Plugin plugin{{OfxGetPlugin(0)}};
+    host::Instance instance{plugin};
+    int openCLQueue = 0, metalQueue = 0;  ///< Only their addresses matter.
+};
+
+}  // namespace vl::test

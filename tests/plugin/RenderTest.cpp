@@ -1,0 +1,235 @@
+// Frames through the bundle, on the host's OpenCL queue and in host memory.
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "host/ImageFile.h"
+#include "tests/support/ColorReference.h"
+#include "tests/support/OpenCLSpy.h"
+#include "tests/support/TestSupport.h"
+
+namespace vl::test {
+namespace {
+
+using host::ImageView;
+using host::Instance;
+using testing::ElementsAre;
+
+constexpr Pixel kUnwritten{-7, -7, -7, -7};
+
+ImageView viewOf(Frame& frame) { return ImageView::packed(frame.pixels.data(), frame.width, frame.height); }
+
+/// The frame with the gamut compressor applied to its linear light.
+Frame compressed(Frame frame, const reference::Curve& curve = reference::curves()[5]) {
+    for (Pixel& p : frame.pixels) {
+        const auto rgb = reference::compressGamut({curve.decode(p[0]), curve.decode(p[1]), curve.decode(p[2])});
+        p = {float(curve.encode(rgb[0])), float(curve.encode(rgb[1])), float(curve.encode(rgb[2])), 1};
+    }
+    return frame;
+}
+
+struct Render : testing::Test {
+    Frame onDevice(const Frame& frame) { return renderFrame(instance, frame, &device()); }
+
+    host::Plugin plugin{host::openBundle(VIRELOOM_BUNDLE).at(0)};
+    Instance instance{plugin};
+    /// Codes of the default encoding, saturated enough for the gamut compressor to change most of them.
+    Frame source = noiseFrame(64, 36, 0.2f, 0.6f);
+    Frame output{64, 36, kUnwritten};
+};
+
+TEST_F(Render, WithEveryToolOffEachEncodingComesBackOpaqueAndUnchanged) {
+    const Frame photograph = host::readImage(PHOTOGRAPH);
+    for (const reference::Curve& curve : reference::curves()) {
+        // Three ramps from below black, through the toe, to above white; then rows of the photograph.
+        Frame frame = makeFrame(photograph.width, 40, [&](int x, int y) {
+            if (y > 0) return photograph.at(x, y * 12);
+            const float ramp = float(x) / photograph.width;
+            return Pixel{std::lerp(float(curve.lowestCode), 1.2f, ramp), 0.2f * ramp, 1 - ramp, 0.5f};
+        });
+        const std::string name = curve.name;
+        for (Pixel& pixel : frame.pixels) {
+            // No linear value has a BT.709 code in this gap.
+            for (float& code : pixel) code += name == "TF_REC709_OETF" && code > 0.0809f && code < 0.0813f ? 0.001f : 0;
+        }
+        for (const reference::Gamut& gamut : reference::gamuts()) {
+            instance.set({{"cs_primaries", gamut.name}, {"cs_transfer_function", name}});
+            EXPECT_TRUE(framesNear(onDevice(frame), opaque(frame), name == "TF_ST2084" ? 3e-5 : 1e-6))
+                << gamut.name << " " << name;
+        }
+    }
+}
+
+TEST_F(Render, TheGamutCompressorGivesItsWorkedValues) {
+    instance.set({{"cs_transfer_function", "TF_LINEAR"}, {"ht_enable", true}, {"ht_blend", 0}});
+    Frame colours(5, 1), expected(5, 1);
+    colours.pixels = {{0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0.85f, 0.5f, 0.15f}};
+    expected.pixels = {{0.055506f, 1, 0.043934f}, {1, 0.06541f, 0.043934f}, {1, 1, 1}, {0, 0, 0}, {0.85f, 0.5f, 0.15f}};
+    EXPECT_TRUE(framesNear(onDevice(colours), opaque(expected), 1e-6));
+}
+
+TEST_F(Render, ToolsWorkInLinearLightWhateverTheEncodingOnBothPaths) {
+    instance.set({{"ht_enable", true}, {"ht_blend", 0}});
+    for (const reference::Curve& curve : reference::curves()) {
+        instance.set("cs_transfer_function", curve.name);
+        const Frame graded = onDevice(source);
+        EXPECT_TRUE(framesNear(graded, compressed(source, curve), 2e-5)) << curve.name;
+        EXPECT_EQ(renderFrame(instance, source, nullptr), graded) << curve.name;
+    }
+}
+
+TEST_F(Render, ProgramsAreBuiltOncePerContextAndScratchImagesOncePerSize) {
+    const host::OpenCLDevice own;
+    OpenCLSpy spy;
+    const auto cost = [&](const Frame& frame, const host::OpenCLDevice* on) {
+        spy.calls.clear();
+        EXPECT_TRUE(framesNear(renderFrame(instance, frame, on), opaque(frame), 1e-6));
+        const int hostsOwnBuffers = on ? 2 : 0;
+        return std::pair{spy.calls["clBuildProgram"], spy.calls["clCreateBuffer"] > hostsOwnBuffers};
+    };
+    EXPECT_EQ(cost(source, &own), std::pair(2, true));
+    EXPECT_THAT(spy.takeCommands(),
+                ElementsAre("copy", "colorSpaceTransformInputKernel", "colorSpaceTransformOutputKernel"));
+    EXPECT_EQ(cost(source, &own), std::pair(0, false));
+    EXPECT_EQ(cost(noiseFrame(90, 50), &own), std::pair(0, true));
+
+    // In host memory: a frame of many bands is graded once, and later frames reuse the plug-in's own context.
+    const Frame tall = noiseFrame(256, 130);
+    cost(tall, nullptr);
+    spy.takeCommands();
+    spy.contexts.clear();
+    EXPECT_EQ(cost(tall, nullptr), std::pair(0, false));
+    EXPECT_EQ(spy.takeCommands().size(), 2u);
+    EXPECT_TRUE(spy.contexts.empty());
+}
+
+TEST_F(Render, OddFramesStayInsideTheirBuffersAndLeaveTheSourceAlone) {
+    instance.set({{"ht_enable", true}, {"ht_blend", 0}});
+    const std::pair<int, int> sizes[] = {{1, 1},   {1, 37},  {37, 1},  {33, 17}, {199, 3},  {200, 3},
+                                         {201, 3}, {549, 2}, {550, 2}, {551, 2}, {4097, 2}, {1, 1}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        // Each buffer goes on for as long again as its image, and a work-group more.
+        const int count = width * height, room = 2 * count + 4096;
+        const Frame before = noiseFrame(room, 1, 0.2f, 0.6f);
+        const cl::Memory in = device().upload(before), out = device().upload(Frame(room, 1, kUnwritten));
+        ASSERT_TRUE(instance
+                        .render({.source = ImageView::packed(in.get(), width, height),
+                                 .output = ImageView::packed(out.get(), width, height),
+                                 .openCLQueue = device().queue()})
+                        .ok());
+
+        Frame expected = compressed(before);
+        std::fill(expected.pixels.begin() + count, expected.pixels.end(), kUnwritten);
+        EXPECT_TRUE(framesNear(device().download(out.get(), room, 1), expected, 2e-5));
+        EXPECT_TRUE(device().download(in.get(), room, 1) == before);
+    }
+}
+
+TEST_F(Render, NonFinitePixelsSpoilOnlyThemselves) {
+    instance.set({{"ht_enable", true}, {"ht_blend", 0}});
+    const Frame expected = compressed(source);
+    const float odd[] = {NAN, INFINITY, -INFINITY, 3e38f};
+    for (int x = 0; x < 4; ++x) source.at(x, 5) = {odd[x], 0.5f, odd[3 - x], odd[x]};
+    Frame result = onDevice(source);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(result.at(x, 5)[3], 1);
+        result.at(x, 5) = expected.at(x, 5);
+    }
+    EXPECT_TRUE(framesNear(result, expected, 2e-5));
+}
+
+TEST_F(Render, BadClipsImagesAndOptionsFailWithTheirStatusAndWriteNothing) {
+    using Call = host::RenderCall;
+    struct Case {
+        const char* what;
+        std::function<void(Instance&, Call&)> spoil;
+        OfxStatus status;
+    };
+    const Case cases[] = {
+        {"half output", [](Instance& i, Call&) { i.setClipFormat("Output", kOfxImageComponentRGBA, kOfxBitDepthHalf); },
+         kOfxStatErrUnsupported},
+        {"alpha output", [](Instance& i, Call&) { i.setClipFormat("Output", kOfxImageComponentAlpha); },
+         kOfxStatErrUnsupported},
+        {"byte source", [](Instance&, Call& c) { c.source->depth = kOfxBitDepthByte; }, kOfxStatErrValue},
+        {"RGB source", [](Instance&, Call& c) { c.source->components = kOfxImageComponentRGB; }, kOfxStatErrValue},
+        {"no source", [](Instance&, Call& c) { c.source.reset(); }, kOfxStatFailed},
+        {"no output", [](Instance&, Call& c) { c.output.reset(); }, kOfxStatFailed},
+        {"smaller output", [](Instance&, Call& c) { c.output->bounds.y2 = 20; }, kOfxStatErrValue},
+        {"padded rows", [](Instance&, Call& c) { c.source->rowBytes += 16; }, kOfxStatErrUnsupported},
+        {"2^29 pixels",
+         [](Instance&, Call& c) {
+             c.source->bounds = c.output->bounds = {0, 0, 64, 1 << 23};
+         },
+         kOfxStatErrUnsupported},
+        {"window outside",
+         [](Instance&, Call& c) {
+             c.window = {0, 0, 65, 36};
+         },
+         kOfxStatErrValue},
+        {"empty window",
+         [](Instance&, Call& c) {
+             c.window = {5, 5, 5, 9};
+         },
+         kOfxStatOK},
+        {"unknown primaries", [](Instance& i, Call&) { i.set("cs_primaries", "PRIMARIES_ERROR"); }, kOfxStatErrValue},
+        {"unknown option of a tool that is off", [](Instance& i, Call&) { i.set("gr_mode", "grain_mode_mono"); },
+         kOfxStatErrValue},
+    };
+    const cl::Memory in = device().upload(source), out = device().upload(output);
+    for (const Case& bad : cases) {
+        Instance fresh(plugin);
+        Call call{.source = ImageView::packed(in.get(), 64, 36),
+                  .output = ImageView::packed(out.get(), 64, 36),
+                  .openCLQueue = device().queue()};
+        bad.spoil(fresh, call);
+        EXPECT_EQ(fresh.render(call).status, bad.status) << bad.what;
+        EXPECT_TRUE(device().download(out.get(), 64, 36) == output) << bad.what;
+    }
+}
+
+TEST_F(Render, InstancesOnOneContextMayRenderAtTheSameTime) {
+    const auto work = [this](Instance& own, int seed, const host::OpenCLDevice* on) {
+        // Two sizes, so that one render would also free the other's scratch images.
+        const Frame frame = noiseFrame(64 + seed % 2, 36, 0, 1, seed);
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(framesNear(renderFrame(own, frame, on), opaque(frame), 1e-6));
+    };
+    std::deque<Instance> instances;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i)
+        threads.emplace_back(work, std::ref(instances.emplace_back(plugin)), i, i < 3 ? &device() : nullptr);
+    for (std::thread& thread : threads) thread.join();
+}
+
+TEST_F(Render, InHostMemoryAnyRowLayoutWorksAndMissingSourcePixelsAreTransparent) {
+    // The source is 20 × 10 at (5, 3), stored top row first inside wider rows. The window leaves out column 0.
+    const ImageView cropped{&source.at(0, 9), {5, 3, 25, 13}, -64 * 16};
+    ASSERT_TRUE(instance.render({.source = cropped, .output = viewOf(output), .window = OfxRectI{1, 0, 64, 36}}).ok());
+    const Frame graded = opaque(source);
+    const Frame expected = makeFrame(64, 36, [&](int x, int y) {
+        return x == 0 ? kUnwritten : x >= 5 && x < 25 && y >= 3 && y < 13 ? graded.at(x - 5, 12 - y) : Pixel{};
+    });
+    EXPECT_TRUE(framesNear(output, expected, 1e-6));
+}
+
+TEST_F(Render, InHostMemoryAnAbortStopsBetweenRows) {
+    std::atomic<int> checks = 0;
+    instance.shouldAbort = [&] { return ++checks > 10; };
+    ASSERT_TRUE(instance.render({.source = viewOf(source), .output = viewOf(output)}).ok());
+    EXPECT_EQ(std::ranges::count(output.pixels, kUnwritten), 64 * 26);
+}
+
+TEST_F(Render, WithoutAnyOpenCLDeviceTheSourceIsCopied) {
+    const auto folder = scratchFolder();
+    host::writeImage(folder / "in.exr", source);
+    const auto render = [&](const char* path) {
+        return runProcess({"env", "OCL_ICD_VENDORS=" + folder.string(), HOST_PROGRAM, "render", folder / "in.exr",
+                           folder / "out.exr", "--path", VIRELOOM_BUNDLE, "--set", "ht_enable=true", path});
+    };
+    EXPECT_THAT(render("--opencl").output, testing::HasSubstr("Unable to get platform"));
+    ASSERT_EQ(render("--cpu").exitCode, 0);
+    EXPECT_EQ(host::readImage(folder / "out.exr"), source);
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,112 @@
+// The tools' JSON sections.
+#include "tests/plugin/ToolList.h"
+
+namespace vl::test {
+namespace {
+
+using host::Value;
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+
+using Sections = LinkedPlugin;
+
+const std::set<std::string> kDisplaySwitches{"cu_draw_charts", "fd_draw_density_chart", "fd_draw_smoothness_chart"};
+
+/// Moves every value parameter with the prefix off its default, and returns the members that should say so.
+json disturb(host::Instance& instance, const std::string& prefix) {
+    json members;
+    for (const host::Param& param : instance.effect().params) {
+        if (!param.value || !param.name.starts_with(prefix)) continue;
+        json& member = members[param.name == "le_chromatic_aberration" ? "le_chromatic_aberration_amount" : param.name];
+        const auto choose = [&](auto value) {
+            instance.set(param.name, value);
+            member = value;
+        };
+        if (param.type() == kOfxParamTypeDouble) choose(0.1 + members.size() / 3.0);
+        if (param.type() == kOfxParamTypeInteger) choose(5);
+        if (param.type() == kOfxParamTypeBoolean) choose(!std::get<int>(*param.value));
+        if (param.type() == kOfxParamTypeStrChoice) {
+            const auto options = instance.options(param.name);
+            choose(Value(options.back()) == *param.value ? options.front() : options.back());
+        }
+    }
+    return members;
+}
+
+TEST_F(Sections, EachToolWritesAllItsValuesAndReadsThemBackInOrder) {
+    host::Instance original(plugin);
+    for (const ToolFacts& tool : kToolList) {
+        SCOPED_TRACE(tool.sectionKey);
+        const json members = disturb(original, tool.prefix);
+        const std::string text = (effectOf(original).*tool.write)().dump(4);
+        EXPECT_EQ(text, (json{{tool.sectionKey, members}}.dump(4)));
+
+        // The order is the struct's, after a preset that has no field; only diffusion's base strength comes earlier.
+        std::vector<std::string> order;
+        for (const std::string& field : splitText(tool.fields, ' ')) {
+            if (std::islower(field[0]) && !kDisplaySwitches.contains(tool.prefix + field))
+                order.push_back(tool.prefix + field);
+        }
+        const std::string preset = tool.prefix + "preset";
+        if (members.contains(preset) && std::ranges::count(order, preset) == 0) order.insert(order.begin(), preset);
+        if (tool.prefix == "df_") std::rotate(order.end() - 4, order.end() - 2, order.end() - 1);
+
+        (effect().*tool.read)(json::parse(text));
+        EXPECT_EQ(takePluginEdits(), order);
+        for (const std::string& name : order) EXPECT_EQ(instance.value(name), original.value(name)) << name;
+    }
+}
+
+TEST_F(Sections, OnlyTheMembersPresentAreSet) {
+    for (const char* text :
+         {"null", "[1]", R"("curves")", "{}", R"({"curves": {}})", R"({"curves": 3})",
+          R"({"curves": {"cu_other": 1, "ht_blend": 0}})", R"({"highlightTone": {"ht_blend": 0}})"}) {
+        effect().updateCurvesFromJson(json::parse(text));
+        EXPECT_THAT(takePluginEdits(), IsEmpty()) << text;
+    }
+    effect().updateLensEffectsFromJson(
+        json::parse(R"({"lensEffects": {"le_chromatic_aberration": 0.3, "le_blur_angle": 4}})"));
+    EXPECT_THAT(takePluginEdits(), ElementsAre("le_blur_angle"));
+    EXPECT_EQ(instance.value("le_blur_angle"), Value(4.0));
+}
+
+TEST_F(Sections, TheIntegerTakesAnyNumberOrABoolean) {
+    for (const auto& [member, steps] : {std::pair<json, int>{7.9, 7}, {true, 1}}) {
+        effect().updateInputChartFromJson({{"inputCharts", {{"ic_num_exposure_steps", member}}}});
+        EXPECT_EQ(instance.value("ic_num_exposure_steps"), Value(steps));
+    }
+}
+
+TEST_F(Sections, ABadMemberStopsTheReadAfterThoseBeforeIt) {
+    const std::tuple<const char*, json, const char*> cases[] = {
+        {"fd_blend", true, "type must be number, but is boolean"},
+        {"fd_blend", "1", "type must be number, but is string"},
+        {"fd_enable", 1, "type must be boolean, but is number"},
+        {"fd_hue_positions", nullptr, "type must be string, but is null"},
+        {"fd_hue_positions", "uniform_rgbcmy", "fd_hue_positions: unknown option identifier 'uniform_rgbcmy'"},
+        {"fd_hue_positions", "UNIFORM_RGBCMY ", "unknown option identifier"},
+        {"fd_hue_positions", "", "unknown option identifier"},
+    };
+    for (const auto& [key, member, message] : cases) {
+        json document{{"filmDensity", {{"fd_red_density", 1}, {"fd_enable", true}}}};
+        document["filmDensity"][key] = member;
+        EXPECT_THAT([&] { effect().updateFilmDensityFromJson(document); },
+                    ThrowsMessage<std::exception>(HasSubstr(message)));
+        EXPECT_THAT(takePluginEdits(), ElementsAre("fd_red_density")) << message;
+    }
+    EXPECT_NO_THROW(render());
+}
+
+TEST_F(Sections, AnEnumeratorIsAcceptedEvenIfTheChoiceDoesNotOfferIt) {
+    effect().setDiffusionPresetDefaults(DF_PRESET_HBM, DF_STRENGTH_EIGHTH);
+    effect().updateDiffusionFromJson({{"diffusion", {{"df_strength", "DF_STRENGTH_FULL"}}}});
+    effect().updateLensEffectsFromJson({{"lensEffects", {{"le_chromatic_aberration_channel", "CHANNEL_RG"}}}});
+    EXPECT_EQ(render().params<df_params_t>(20).strength, DF_STRENGTH_FULL);
+    EXPECT_EQ(lastRun().params<le_params_t>(13).chromatic_aberration_channel, CHANNEL_RG);
+}
+
+}  // namespace
+}  // namespace vl::test
