@@ -91,13 +91,15 @@ __constant sampler_t linearNormalizedPixelSampler =
 #define _tex2d_write(tex, x, y, value) write_imagef(tex, (int2)(x, y), value)
 #define _tex2d_sample(tex, x, y) read_imagef(tex, linearPixelSampler, (float2)((x) + 0.5f, (y) + 0.5f))
 #define _tex2d_sample_lod(tex, x, y, width, height, lod) \
-    _sample_mip_level(__TEXTURE_SAMPLE_LOD_PARAM__(tex), (float2)(((x) + 0.5f) / (width), ((y) + 0.5f) / (height)), lod)
+    _sample_mip_level(__TEXTURE_SAMPLE_LOD_PARAM__(tex), x, y, width, height, lod)
 
-float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float2 position, int lod) {
+float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int width, int height, int lod) {
+    const float2 position = (float2)((x + 0.5f) / width, (y + 0.5f) / height);
 #define LEVEL(n) case n: return read_imagef(level##n, linearNormalizedPixelSampler, position)
     switch (clamp(lod, 0, MAXMIPS - 1)) {
-        default:
-        LEVEL(0); LEVEL(1); LEVEL(2);  LEVEL(3);  LEVEL(4);  LEVEL(5);  LEVEL(6);  LEVEL(7);
+        // A normalised position misses a pixel's centre by a rounding error, and lets its neighbour bleed in.
+        default: return _tex2d_sample(level0, x, y);
+                  LEVEL(1); LEVEL(2);  LEVEL(3);  LEVEL(4);  LEVEL(5);  LEVEL(6);  LEVEL(7);
         LEVEL(8); LEVEL(9); LEVEL(10); LEVEL(11); LEVEL(12); LEVEL(13); LEVEL(14); LEVEL(15);
     }
 #undef LEVEL

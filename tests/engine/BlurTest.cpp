@@ -35,12 +35,11 @@ TEST(Blur, AConstantImageStaysConstantAtEveryRadiusLevelAndSize) {
 }
 
 TEST(Blur, IsTheIdentityAtRadiusZeroAndWhenDisabled) {
-    const Frame source = noiseFrame(61, 35);
+    const Frame source = noiseFrame(1921, 7);
     blur_params_t disabled = blurOf(source, 5, 0);
     disabled.enable = false;
-    // Sampling by a normalised position can miss a pixel's centre by a rounding error.
-    EXPECT_TRUE(framesNear(blurred(source, blurOf(source, 0, 0)), source, 1e-5));
-    EXPECT_TRUE(framesNear(blurred(source, disabled), source, 1e-5));
+    EXPECT_TRUE(framesNear(blurred(source, blurOf(source, 0, 0)), source, 0));
+    EXPECT_TRUE(framesNear(blurred(source, disabled), source, 0));
 }
 
 TEST(Blur, AnImpulseSpreadsAsTheGaussianAndKeepsItsAlpha) {
