@@ -204,7 +204,7 @@ struct FFTOpenCLKernelImpl {
     }
 };
 
-size_t GetPaddedBufferSize(int fftW, int fftH) { return imageBytes(fftW, fftH); }
+size_t GetPaddedBufferSize(int fftW, int fftH) { return Size{fftW, fftH}.bytes(); }
 
 FFTOpenCLKernel::FFTOpenCLKernel() : _impl(std::make_unique<FFTOpenCLKernelImpl>()) {}
 

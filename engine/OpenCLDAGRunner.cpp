@@ -11,14 +11,11 @@
 namespace vl {
 namespace {
 
-struct Size {
-    int width, height;
-
-    size_t bytes() const { return imageBytes(width, height); }
-    std::array<size_t, 3> region() const { return {static_cast<size_t>(width), static_cast<size_t>(height), 1}; }
-};
-
 constexpr size_t kOrigin[] = {0, 0, 0};
+
+std::array<size_t, 3> regionOf(Size size) {
+    return {static_cast<size_t>(size.width), static_cast<size_t>(size.height), 1};
+}
 
 /// The arguments of RunOpenCLDAG that describe the frame.
 struct FrameCall {
@@ -123,7 +120,7 @@ private:
         if (last.outputKind == IO_TEXTURE && _current.contains(keyOf(IO_TEXTURE, last.output))) {
             const cl_int status =
                 clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last.output), _output, kOrigin,
-                                           _frame.size.region().data(), 0, 0, nullptr, nullptr);
+                                           regionOf(_frame.size).data(), 0, 0, nullptr, nullptr);
             if (CheckError(status, "Failed to copy texture to buffer")) _current.insert(keyOf(IO_BUFFER, kOutputImage));
         }
         if (_frame.gpu_buffers || !_current.contains(keyOf(IO_BUFFER, kOutputImage))) return;
@@ -208,7 +205,7 @@ private:
         const cl_mem base = provide(_resources.images[id], IO_TEXTURE, size, "Failed to create texture for LOD input");
         if (!base) return std::nullopt;
         const cl_int status = clEnqueueCopyBufferToImage(inOrder(_queue), find(IO_BUFFER, id), base, 0, kOrigin,
-                                                         size.region().data(), 0, nullptr, nullptr);
+                                                         regionOf(size).data(), 0, nullptr, nullptr);
         if (!CheckError(status, "Failed to copy buffer to texture for LOD input")) return std::nullopt;
         return generateMipmapsInPlace(context(), _queue, _device, _resources.mipChains[id], base, size.width,
                                       size.height, node.mipLevel + 1);

@@ -5,8 +5,13 @@
 
 namespace vl {
 
-/// The bytes of that many float RGBA pixels.
-constexpr size_t imageBytes(int width, int height) { return size_t{16} * width * height; }
+/// The size of a float RGBA image.
+struct Size {
+    int width, height;
+
+    size_t bytes() const { return size_t{16} * width * height; }
+    bool operator==(const Size&) const = default;
+};
 
 /// The padded FFT length for an image side: the smallest 2^k, 3·2^k or 9·2^k that leaves FFT_PAD_AMOUNT of room.
 int nextFFTSize(int n);

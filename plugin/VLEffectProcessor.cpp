@@ -4,16 +4,12 @@
 #include <cstdint>
 
 #include "engine/DAGRunners.h"
+#include "engine/Sizes.h"
 
 namespace vl {
 namespace {
 
 constexpr size_t kChannels = 4;
-
-struct Size {
-    int width, height;
-    bool operator==(const Size&) const = default;
-};
 
 Size sizeOf(const OFX::Image& image) {
     const OfxRectI& bounds = image.getBounds();
@@ -95,8 +91,9 @@ void VLEffectProcessor::multiThreadProcessImages(OfxRectI band) {
 
     for (int y = band.y1; y < band.y2 && !_effect.abort(); ++y) {
         auto* row = static_cast<float*>(_dstImg->getPixelAddress(band.x1, y));
-        std::fill_n(row, kChannels * (band.x2 - band.x1), 0.0f);
-        if (y < source.y1 || y >= source.y2 || first >= end) continue;
+        const bool hasSource = y >= source.y1 && y < source.y2 && first < end;
+        if (!hasSource || first > band.x1 || end < band.x2) std::fill_n(row, kChannels * (band.x2 - band.x1), 0.0f);
+        if (!hasSource) continue;
         const float* graded = &_hostFrame[kChannels * (sourceWidth * (y - source.y1) + (first - source.x1))];
         std::copy_n(graded, kChannels * (end - first), row + kChannels * (first - band.x1));
     }

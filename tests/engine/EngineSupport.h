@@ -8,9 +8,6 @@
 
 namespace vl::test {
 
-/// What an output holds before a run.
-inline constexpr Pixel kUnwritten{-7, -7, -7, -7};
-
 /// Runs the nodes on device buffers, in a linear encoding. Also checks that the input stays as it was.
 inline Frame runNodes(const std::vector<KernelNode>& nodes, const Frame& source,
                       const host::OpenCLDevice& on = device(), float time = 0) {

@@ -15,8 +15,6 @@ using host::ImageView;
 using host::Instance;
 using testing::ElementsAre;
 
-constexpr Pixel kUnwritten{-7, -7, -7, -7};
-
 ImageView viewOf(Frame& frame) { return ImageView::packed(frame.pixels.data(), frame.width, frame.height); }
 
 /// The frame with the gamut compressor applied to its linear light.

@@ -13,6 +13,9 @@ namespace vl::test {
 using host::Frame;
 using host::Pixel;
 
+/// What an output holds before a render.
+inline constexpr Pixel kUnwritten{-7, -7, -7, -7};
+
 /// One OpenCL context and in-order queue for the whole test program.
 const host::OpenCLDevice& device();
 
