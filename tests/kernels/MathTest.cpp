@@ -37,6 +37,37 @@ TEST(ShaderMath, ScalarFunctions) {
         });
 }
 
+TEST(ShaderMath, SignPreservingPowerIsExactWhereItCanBe) {
+    expectValues({"dctl_math"}, 0,
+                 {
+                     {"V3(powff(0, 2.5f), powff(0, 0), powff(0, -1) == INFINITY)", {0, 1, 1}},
+                     {"V3(signbit(powff(-0.0f, 3)), powff(-0.0f, -1) == -INFINITY, powff(4, -0.0f))", {1, 1, 1}},
+                     {"V3(powff(0.3f, 1), powff(-7.7f, 1), powff(1e-30f, 1))", {0.3f, -7.7f, 1e-30f}},
+                     {"V3(powff(123.4f, 0), powff(-5, 0), powff(1e-30f, 0))", {1, -1, 1}},
+                     {"powff3(V3(0, -0.3f, 4e4f), 1)", {0, -0.3f, 4e4f}},
+                     {"powff3(V3(0, -2, 1e-20f), 0)", {1, -1, 1}},
+                     {"powff3(V3(0, -0.0f, 0), 0.5f)", {0, 0, 0}},
+                 });
+}
+
+TEST(ShaderMath, SignPreservingPowerIsCloseToPowOverItsRange) {
+    // Bases from 1e-6 to 1e4 of both signs, against exponents from -4 to 4 in steps of 1/16.
+    constexpr int kBases = 401, kExponents = 129;
+    const Frame inputs = makeFrame(kBases, kExponents, [](int x, int y) {
+        const float base = std::pow(10.0f, -6 + 10.0f * (x / 2) / (kBases / 2)) * (x % 2 ? -1 : 1);
+        return Pixel{base, -4 + y / 16.0f};
+    });
+    const Frame results = evaluate({"dctl_math"}, "V2(powff(in.x, in.y), powff3(splat3(in.x), in.y).z)", inputs);
+    for (size_t i = 0; i < inputs.pixels.size(); ++i) {
+        const double base = inputs.pixels[i][0], exponent = inputs.pixels[i][1];
+        const double expected = std::copysign(std::pow(std::abs(base), exponent), base);
+        for (int c : {0, 1}) {
+            ASSERT_LE(std::abs(results.pixels[i][c] / expected - 1), 1e-5)
+                << "powff(" << base << ", " << exponent << ") is " << results.pixels[i][c];
+        }
+    }
+}
+
 TEST(ShaderMath, Norms) {
     const double expected[] = {2, 6, 3, 2 * 0.212639 + 6 * 0.715169 + 3 * 0.072192, 11 / 3.0, 6, 2, 7, 11};
     std::vector<Case> cases;
