@@ -18,7 +18,8 @@ __DEVICE__ void make_sat_matrix(__PRIVATE__ float m[3][3], float sat, float3 wei
 
 __DEVICE__ float luminance(float3 rgb) { return compute_norm(rgb, NORM_MODE_Y); }
 
-// The identity up to 0.7 · max_out, then a smooth bend that takes max_in to max_out.
+// The identity up to 0.7 · max_out, then a smooth bend that takes max_in to max_out. An expansion goes on beyond
+// max_in with slope 1.
 __DEVICE__ float limit_saturation_curve(float in, float max_in, float max_out) {
     const float threshold = 0.7f * max_out, power = 1.5f;
     if (_fabs(max_in - max_out) < 1e-6f || in <= threshold || max_in <= threshold) return in;
@@ -29,7 +30,8 @@ __DEVICE__ float limit_saturation_curve(float in, float max_in, float max_out) {
     const float scale = wide / powff(powff(narrow / wide, -power) - 1.0f, 1.0f / power);
     const float u = (in - threshold) / scale;
     if (max_in > max_out) return threshold + scale * u / powff(1.0f + powff(u, power), 1.0f / power);
-    if (u >= 1.0f) return threshold + scale;
+    // The inverse has a pole just above max_in, so past max_in the curve goes on with slope 1.
+    if (in >= max_in) return max_out + (in - max_in);
     return threshold + scale * u / powff(1.0f - powff(u, power), 1.0f / power);
 }
 

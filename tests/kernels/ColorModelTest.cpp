@@ -90,6 +90,23 @@ TEST(ColorOps, SaturationQualifiersAndContrast) {
         });
 }
 
+TEST(ColorOps, ASaturationExpansionRisesSteadilyPastItsLimit) {
+    // From 1 to 1.2 the inverse of the roll-off has its pole at 1.042; past 1 the curve must go on with slope 1.
+    expectValues({"dctl_color_ops"}, 1e-6,
+                 {
+                     {"V3(limit_saturation_curve(1.02f, 1, 1.2f), limit_saturation_curve(1.04f, 1, 1.2f), "
+                      "limit_saturation_curve(1.042f, 1, 1.2f))",
+                      {1.22, 1.24, 1.242}},
+                     {"V2(limit_saturation_curve(1.05f, 1, 1.2f), limit_saturation_curve(3, 1, 1.2f))", {1.25, 3.2}},
+                 });
+    const Frame ramp = makeFrame(2000, 1, [](int x, int) { return Pixel{x * 0.001f}; });
+    const Frame curve = evaluate({"dctl_color_ops"}, "limit_saturation_curve(in.x, 1, 1.2f)", ramp);
+    for (int x = 1; x < ramp.width; ++x) {
+        const float step = curve.at(x, 0)[0] - curve.at(x - 1, 0)[0];
+        ASSERT_TRUE(step >= 0 && step < 0.01f) << "from " << ramp.at(x - 1, 0)[0] << " to " << ramp.at(x, 0)[0];
+    }
+}
+
 TEST(HueCurves, MoveTheSelectedHueAndRejoinTheIdentity) {
     // The selected hue 0.1 lies so near the seam that its left bound, 0.65 below it, wraps. The right is 1.25 above.
     const std::string p = "make_control_params(0.1f, 0.5f, 0.2f, 0.2f, 0.5f, 1)";
