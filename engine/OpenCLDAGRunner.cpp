@@ -42,8 +42,10 @@ public:
     // Commands in flight point into the caller's memory, so this waits on every way out.
     ~GraphRun() { CheckError(clFinish(_queue), "Unable to finish queue"); }
 
-    void execute(const std::vector<KernelNode>& nodes) {
-        if (!loadFrame()) return;
+    /// True when every enabled node ran and the output was written.
+    bool execute(const std::vector<KernelNode>& nodes) {
+        if (!loadFrame()) return false;
+        bool everyNodeRan = true;
         const KernelNode* last = nullptr;
         for (const KernelNode& node : nodes) {
             if (!node.enabled) continue;
@@ -51,11 +53,12 @@ public:
             const ImageKey result = keyOf(node.outputKind, node.output);
             if (runNode(node)) {
                 _current.insert(result);
-            } else if (result != keyOf(IO_BUFFER, kWorkingImage)) {
-                _current.erase(result);
+            } else {
+                everyNodeRan = false;
+                if (result != keyOf(IO_BUFFER, kWorkingImage)) _current.erase(result);
             }
         }
-        if (last) deliverFrame(*last);
+        return deliverFrame(last) && everyNodeRan;
     }
 
 private:
@@ -116,17 +119,23 @@ private:
                       "Unable to create color_space buffer", "Unable to upload color_space buffer");
     }
 
-    void deliverFrame(const KernelNode& last) {
-        if (last.outputKind == IO_TEXTURE && _current.contains(keyOf(IO_TEXTURE, last.output))) {
+    /// Whether the output now holds the frame.
+    bool deliverFrame(const KernelNode* last) {
+        if (!last || (last->outputKind != IO_TEXTURE && last->output != kOutputImage)) {
+            log("No node writes the output\n");
+            return false;
+        }
+        if (last->outputKind == IO_TEXTURE && _current.contains(keyOf(IO_TEXTURE, last->output))) {
             const cl_int status =
-                clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last.output), _output, kOrigin,
+                clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last->output), _output, kOrigin,
                                            regionOf(_frame.size).data(), 0, 0, nullptr, nullptr);
             if (CheckError(status, "Failed to copy texture to buffer")) _current.insert(keyOf(IO_BUFFER, kOutputImage));
         }
-        if (_frame.gpu_buffers || !_current.contains(keyOf(IO_BUFFER, kOutputImage))) return;
-        CheckError(clEnqueueReadBuffer(inOrder(_queue), _output, CL_TRUE, 0, _frame.size.bytes(), _frame.output, 0,
-                                       nullptr, nullptr),
-                   "Unable to read output buffer");
+        if (!_current.contains(keyOf(IO_BUFFER, kOutputImage))) return false;
+        return _frame.gpu_buffers ||
+               CheckError(clEnqueueReadBuffer(inOrder(_queue), _output, CL_TRUE, 0, _frame.size.bytes(), _frame.output,
+                                              0, nullptr, nullptr),
+                          "Unable to read output buffer");
     }
 
     /// False if the node was skipped or failed.
@@ -140,8 +149,8 @@ private:
     bool inputsAreCurrent(const KernelNode& node) const {
         for (int id : node.inputs) {
             if (_current.contains(keyOf(node.inputKind, id))) continue;
+            // The failure that left the input unwritten has been reported; this is only its consequence.
             if (node.inputKind == IO_LOD_TEXTURE) log("Error: No buffer found for LOD input at index %d\n", id);
-            log("Skipping %s: its input %d was not written in this frame\n", node.name, id);
             return false;
         }
         return true;
@@ -248,26 +257,42 @@ private:
 
 }  // namespace
 
-void RunOpenCLDAG(void* queueHandle, int width, int height, const float* input, float* output, bool gpu_buffers,
-                  float time, color_space_t colorSpace, std::vector<KernelNode> nodes) {
-    const FrameCall frame{{width, height}, input, output, gpu_buffers, time, colorSpace};
+namespace {
 
-    if (const auto queue = static_cast<cl_command_queue>(queueHandle)) {
+bool runFrame(cl_command_queue queue, const FrameCall& frame, const std::vector<KernelNode>& nodes) {
+    if (!frame.input || !frame.output) {
+        log("The host gave no pixel data for the %s image\n", frame.input ? "output" : "source");
+        return false;
+    }
+    if (queue) {
         cl_context context = nullptr;
         cl_device_id device = nullptr;
-        if (CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_CONTEXT, sizeof context, &context, nullptr),
-                       "Unable to get context") &&
-            CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_DEVICE, sizeof device, &device, nullptr),
-                       "Unable to get device")) {
-            GraphRun(resourcesOf(context), device, queue, frame).execute(nodes);
-        }
-        return;
+        return CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_CONTEXT, sizeof context, &context, nullptr),
+                          "Unable to get context") &&
+               CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_DEVICE, sizeof device, &device, nullptr),
+                          "Unable to get device") &&
+               GraphRun(resourcesOf(context), device, queue, frame).execute(nodes);
     }
-
+    // Device buffers belong to the host's context; a context of ours cannot use them.
+    if (frame.gpu_buffers) {
+        log("The host gave OpenCL buffers but no OpenCL command queue\n");
+        return false;
+    }
     const cl::Session session = cl::openSession();
-    if (!CheckError(session.status, session.failure)) return;
+    if (!CheckError(session.status, session.failure)) return false;
     PerContextResources resources(session.context.get());
-    GraphRun(resources, session.device, session.queue.get(), frame).execute(nodes);
+    return GraphRun(resources, session.device, session.queue.get(), frame).execute(nodes);
+}
+
+}  // namespace
+
+RunReport RunOpenCLDAG(void* queue, int width, int height, const float* input, float* output, bool gpu_buffers,
+                       float time, color_space_t colorSpace, std::vector<KernelNode> nodes) {
+    const LogCapture capture;
+    const bool ran = runFrame(static_cast<cl_command_queue>(queue),
+                              {{width, height}, input, output, gpu_buffers, time, colorSpace}, nodes);
+    // A failure that cost no node, such as waiting for the queue, still leaves the output in doubt.
+    return {ran && capture.texts().empty(), capture.texts()};
 }
 
 void* residentOpenCLQueue() {

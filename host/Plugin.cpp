@@ -109,7 +109,8 @@ const Effect& Plugin::description(const std::string& context) {
 Outcome Plugin::call(const char* action, Effect* effect, Properties* inArgs, Properties* outArgs) const {
     const OfxStatus status =
         record().mainEntry(action, effect, inArgs ? inArgs->handle() : nullptr, outArgs ? outArgs->handle() : nullptr);
-    return {status, takeMessages()};
+    PostedMessages posted = takeMessages();
+    return {status, std::move(posted.text), std::move(posted.errors)};
 }
 
 }  // namespace vl::host

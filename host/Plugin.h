@@ -12,7 +12,8 @@ namespace vl::host {
 /// How an action ended, and what the plug-in had to say while it ran.
 struct Outcome {
     OfxStatus status = kOfxStatOK;
-    std::string messages{};
+    std::string messages{};             ///< Every message, one a line.
+    std::vector<std::string> errors{};  ///< The error messages, each whole.
 
     bool ok() const { return status == kOfxStatOK || status == kOfxStatReplyDefault; }
     /// Throws ActionError unless ok; `what` names the step for the error's text.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ofxCore.h"
 #include "ofxImageEffect.h"
@@ -23,8 +24,13 @@ const OfxMessageSuiteV1& messageSuite();
 /// The record handed to every plug-in's setHost.
 OfxHost& hostRecord();
 
-/// What plug-ins have posted on this thread since the last call, one message a line.
-std::string takeMessages();
+/// What plug-ins have posted on one thread.
+struct PostedMessages {
+    std::string text;                 ///< Every message, one a line.
+    std::vector<std::string> errors;  ///< The error messages, each whole.
+};
+/// What plug-ins have posted on this thread since the last call.
+PostedMessages takeMessages();
 
 /// Fills a suite's slot for a function that this host does not offer.
 inline constexpr auto kUnsupported = [](auto...) -> OfxStatus { return kOfxStatErrUnsupported; };

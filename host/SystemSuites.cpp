@@ -14,7 +14,7 @@ namespace vl::host {
 namespace {
 
 thread_local std::optional<unsigned int> spawnedThreadIndex;
-thread_local std::string messages;
+thread_local PostedMessages messages;
 
 OfxStatus memoryAlloc(void*, size_t byteCount, void** data) {
     *data = std::malloc(std::max<size_t>(byteCount, 1));
@@ -49,12 +49,16 @@ OfxStatus mutexCreate(OfxMutexHandle* handle, int lockCount) {
 }
 
 OfxStatus message(void*, const char* type, const char*, const char* format, ...) {
-    char text[2048];
-    va_list arguments;
+    va_list arguments, copy;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    va_copy(copy, arguments);
+    std::string text(std::max(std::vsnprintf(nullptr, 0, format, copy), 0), '\0');
+    va_end(copy);
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
     va_end(arguments);
-    messages += (messages.empty() ? "" : "\n") + std::string(text);
+    messages.text += (messages.text.empty() ? "" : "\n") + text;
+    const std::string_view kind = type;
+    if (kind == kOfxMessageError || kind == kOfxMessageFatal) messages.errors.push_back(std::move(text));
     return std::string_view(type) == kOfxMessageQuestion ? kOfxStatReplyNo : kOfxStatOK;
 }
 
@@ -105,6 +109,6 @@ OfxHost& hostRecord() {
     return record;
 }
 
-std::string takeMessages() { return std::exchange(messages, {}); }
+PostedMessages takeMessages() { return std::exchange(messages, {}); }
 
 }  // namespace vl::host

@@ -1,4 +1,6 @@
 // Registration: the one effect that this binary offers.
+#include <cstdio>
+
 #include "catalogue/Description.h"
 #include "platform/Log.h"
 #include "plugin/VLEffect.h"
@@ -11,13 +13,13 @@ public:
     VLEffectFactory() : PluginFactoryHelper("com.vl.vire-loom", catalogue::kVersionMajor, catalogue::kVersionMinor) {}
 
     void describe(OFX::ImageEffectDescriptor& effect) override {
-        log("Describe called.");
+        log("Describe called.\n");
         catalogue::describePlugin(effect);
-        log("Describe finished!");
+        log("Describe finished!\n");
     }
 
     void describeInContext(OFX::ImageEffectDescriptor& effect, OFX::ContextEnum) override {
-        log("describeInContext called!");
+        log("describeInContext called!\n");
         catalogue::defineClips(effect);
         catalogue::defineControls(effect);
     }
@@ -27,10 +29,16 @@ public:
     }
 };
 
+/// Diagnostics go to the host's log, or where a user running the host from a terminal sees them.
+void postDiagnostic(const char* text) {
+    if (!OFX::postLog(text)) std::fputs(text, stderr);
+}
+
 }  // namespace
 }  // namespace vl
 
 void OFX::Plugin::getPluginIDs(PluginFactoryArray& factories) {
+    vl::setLogSink(vl::postDiagnostic);
     static vl::VLEffectFactory vlEffectFactory;
     factories.push_back(&vlEffectFactory);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/DAGRunners.h"
 #include "engine/Sizes.h"
+#include "platform/Log.h"
 
 namespace vl {
 namespace {
@@ -59,14 +60,33 @@ void VLEffectProcessor::processDeviceBuffers(GpuInterface gpu) {
     if (!hasPackedRows(*_srcImg) || !hasPackedRows(*_dstImg)) {
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported, "the rows of a device buffer are not packed");
     }
+    requirePixelData();
     recogniseLattice(size.width);
     processFloatBuffers(gpu, static_cast<const float*>(_srcImg->getPixelData()),
                         static_cast<float*>(_dstImg->getPixelData()), size.width, size.height, true);
 }
 
+// A host that asked for OpenCL images, or a broken one, would otherwise get an output that nothing wrote.
+void VLEffectProcessor::requirePixelData() const {
+    for (const auto& [image, name] : {std::pair{_srcImg, "source"}, std::pair{_dstImg, "output"}}) {
+        if (!image->getPixelData()) failFrame({std::string("The host gave no pixel data for the ") + name + " image"});
+    }
+}
+
+void VLEffectProcessor::failFrame(const std::vector<std::string>& failures) const {
+    for (const std::string& failure : failures) _effect.sendMessage(OFX::MessageType::Error, failure);
+    throw OFX::Exception::Suite(kOfxStatFailed, "the frame could not be rendered");
+}
+
 // The CPU path. The spatial tools need the whole frame, so it is graded once, on the plug-in's own OpenCL queue, before
-// the bands copy their rows out of it. On a machine without an OpenCL device they copy the source.
+// the bands copy their rows out of it. Without an OpenCL device the frame fails.
 void VLEffectProcessor::multiThread(unsigned int threadCount) {
+    requirePixelData();
+    {
+        const LogCapture capture;
+        _pOpenCLCmdQ = residentOpenCLQueue();
+        if (!_pOpenCLCmdQ) failFrame(capture.texts());
+    }
     const auto [width, height] = sizeOf(*_srcImg);
     const OfxRectI& bounds = _srcImg->getBounds();
     _hostFrame.reserve(kChannels * width * height);
@@ -75,8 +95,7 @@ void VLEffectProcessor::multiThread(unsigned int threadCount) {
         _hostFrame.insert(_hostFrame.end(), row, row + kChannels * width);
     }
 
-    _pOpenCLCmdQ = residentOpenCLQueue();
-    if (_pOpenCLCmdQ && !_hostFrame.empty()) {
+    if (!_hostFrame.empty()) {
         recogniseLattice(width);
         processImagesOpenCLFloatBuffers(_hostFrame.data(), _hostFrame.data(), width, height, false);
     }
@@ -123,7 +142,7 @@ void VLEffectProcessor::processFloatBuffers(GpuInterface gpu, const float* sourc
     gamutCompressor.enable = _curves.enable || _highlightTone.enable;
 
     const bool metal = gpu == GpuInterface::Metal;
-    (metal ? RunMetalKernel : RunOpenCLKernel)(
+    const RunReport report = (metal ? RunMetalKernel : RunOpenCLKernel)(
         metal ? _pMetalCmdQ : _pOpenCLCmdQ, width, height, source, output, gpu_buffers, skipSpatial,
         static_cast<float>(_time), _colorSpace, _skin, _sky, _foliage, _colorCompressor, _filmDensity,
         _globalAdjustments, _dynamicRange, dynamicRangeBlur, spectralMultiply(_dynamicRange.enable), _filmSat,
@@ -131,6 +150,7 @@ void VLEffectProcessor::processFloatBuffers(GpuInterface gpu, const float* sourc
         _bleachBypass, _grain, _gunkRemoval, grainBlur, spectralMultiply(_grain.enable),
         spectralMultiply(_diffusion.enable), get_fft_params(aspect), _diffusion, _lensEffects, _filmMode, _inputCharts,
         _outputCharts);
+    if (!report.complete) failFrame(report.failures);
 }
 
 // A host bakes a LUT by rendering an image of lattice colours, which only its width gives away. Neighbouring pixels

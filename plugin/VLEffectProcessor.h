@@ -1,6 +1,7 @@
 // The processor of one frame: it carries every tool's settings from the parameters to the GPU engine.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/RunKernel.h"
@@ -54,6 +55,9 @@ public:
 
 private:
     void processDeviceBuffers(GpuInterface gpu);
+    void requirePixelData() const;
+    /// Posts one message per failure to the host and fails the render.
+    [[noreturn]] void failFrame(const std::vector<std::string>& failures) const;
     void processFloatBuffers(GpuInterface gpu, const float* source, float* output, int width, int height,
                              bool gpu_buffers);
     void recogniseLattice(int width);

@@ -252,6 +252,21 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
 
 bool ImageEffect::abort() const { return suites.effect->abort(_effect) != 0; }
 
+namespace {
+
+bool post(void* handle, MessageType type, const std::string& text) {
+    constexpr const char* kTypes[] = {kOfxMessageError, kOfxMessageWarning, kOfxMessageMessage, kOfxMessageLog};
+    // The text goes as an argument, so that a per cent sign in it is only a character.
+    return suites.message &&
+           suites.message->message(handle, kTypes[static_cast<int>(type)], "", "%s", text.c_str()) != kOfxStatFailed;
+}
+
+}  // namespace
+
+bool ImageEffect::sendMessage(MessageType type, const std::string& text) const { return post(_effect, type, text); }
+
+bool postLog(const std::string& text) { return post(nullptr, MessageType::Log, text); }
+
 }  // namespace OFX
 
 int OfxGetNumberOfPlugins() { return static_cast<int>(OFX::plugins().size()); }

@@ -24,6 +24,13 @@ enum ContextEnum {
 enum FieldEnum { eFieldNone, eFieldBoth, eFieldLower, eFieldUpper, eFieldUnknown };
 enum InstanceChangeReason { eChangeUserEdit, eChangePluginEdit, eChangeTime, eChangeUnknown };
 
+/// The kinds of message that a host may show or keep in its log.
+enum class MessageType { Error, Warning, Message, Log };
+
+/// Posts a text that concerns no instance to the host's log. False on a host without a message suite, or before the
+/// host is known.
+bool postLog(const std::string& text);
+
 class ImageEffectDescriptor : public Descriptor, public ParamSetDescriptor {
 public:
     explicit ImageEffectDescriptor(OfxImageEffectHandle handle);
@@ -125,6 +132,8 @@ public:
     Clip* fetchClip(const std::string& name);
     /// Whether the host wants the running render given up.
     bool abort() const;
+    /// Posts the text whole through the host's message suite. False on a host without one.
+    bool sendMessage(MessageType type, const std::string& text) const;
 
 private:
     OfxImageEffectHandle _effect;

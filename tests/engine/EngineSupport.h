@@ -8,14 +8,37 @@
 
 namespace vl::test {
 
-/// Runs the nodes on device buffers, in a linear encoding. Also checks that the input stays as it was.
+/// Where a run finds its frames: in the host's device buffers, or in host memory.
+enum class FrameMemory { Device, Host };
+
+struct NodeRun {
+    Frame frame;
+    RunReport report;
+};
+
+/// Runs the nodes in a linear encoding. Also checks that the input stays as it was.
+inline NodeRun runNodesOn(FrameMemory memory, const std::vector<KernelNode>& nodes, const Frame& source,
+                          const host::OpenCLDevice& on = device(), float time = 0) {
+    constexpr color_space_t kLinear{PRIMARIES_REC709, TF_LINEAR};
+    Frame output(source.width, source.height, kUnwritten);
+    if (memory == FrameMemory::Host) {
+        const Frame input = source;
+        RunReport report = RunOpenCLDAG(on.queue(), source.width, source.height, input.pixels[0].data(),
+                                        output.pixels[0].data(), false, time, kLinear, nodes);
+        EXPECT_TRUE(input == source) << "the input was written to";
+        return {output, std::move(report)};
+    }
+    const cl::Memory in = on.upload(source), out = on.upload(output);
+    RunReport report = RunOpenCLDAG(on.queue(), source.width, source.height, reinterpret_cast<float*>(in.get()),
+                                    reinterpret_cast<float*>(out.get()), true, time, kLinear, nodes);
+    EXPECT_TRUE(on.download(in.get(), source.width, source.height) == source) << "the input was written to";
+    return {on.download(out.get(), source.width, source.height), std::move(report)};
+}
+
+/// The frame of a run on device buffers.
 inline Frame runNodes(const std::vector<KernelNode>& nodes, const Frame& source,
                       const host::OpenCLDevice& on = device(), float time = 0) {
-    const cl::Memory in = on.upload(source), out = on.upload(Frame(source.width, source.height, kUnwritten));
-    RunOpenCLDAG(on.queue(), source.width, source.height, reinterpret_cast<float*>(in.get()),
-                 reinterpret_cast<float*>(out.get()), true, time, {PRIMARIES_REC709, TF_LINEAR}, nodes);
-    EXPECT_TRUE(on.download(in.get(), source.width, source.height) == source) << "the input was written to";
-    return on.download(out.get(), source.width, source.height);
+    return runNodesOn(FrameMemory::Device, nodes, source, on, time).frame;
 }
 
 template <class Params>

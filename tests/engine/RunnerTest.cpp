@@ -41,6 +41,13 @@ int referencesBeyondSpy(const cl::Context& context) {
     return static_cast<int>(count) - 1;
 }
 
+/// The failures of a run, one a line.
+std::string failuresOf(const RunReport& report) {
+    std::string text;
+    for (const std::string& failure : report.failures) text += failure + "\n";
+    return text;
+}
+
 struct Runner : testing::Test {
     const Frame source = noiseFrame(33, 17);
     const float one = 1, two = 2;
@@ -52,21 +59,78 @@ struct Runner : testing::Test {
 TEST_F(Runner, NodesThatShareAParameterBufferEachGetTheirOwnValues) {
     KernelNode off = addNode(two);
     off.enabled = false;
-    const Frame result = runNodes({addNode(one), off, addNode(two), copyNode(0, -1)}, source, own, 0.5f);
-    EXPECT_TRUE(framesNear(result, plus(source, {3, 3 + 2 * 0.5f, 3 + 2 * 0.5f * int{PRIMARIES_REC709}, 3}), 1e-6));
+    const NodeRun run =
+        runNodesOn(FrameMemory::Device, {addNode(one), off, addNode(two), copyNode(0, -1)}, source, own, 0.5f);
+    EXPECT_TRUE(framesNear(run.frame, plus(source, {3, 3 + 2 * 0.5f, 3 + 2 * 0.5f * int{PRIMARIES_REC709}, 3}), 1e-6));
+    EXPECT_TRUE(run.report.complete);
+    EXPECT_EQ(failuresOf(run.report), "");
     EXPECT_EQ(log.text, "");
 }
 
-TEST_F(Runner, ABrokenProgramCostsOnlyItsNodeAndIsTriedAgain) {
-    const std::vector<KernelNode> nodes{brokenNode(0, 0), addNode(one, 0, -1)};
-    EXPECT_EQ(runNodes(nodes, source, own), plus(source, {1, 1, 1, 1}));
-    EXPECT_THAT(log.text, testing::AllOf(HasSubstr("Build error for brokenKernel: "), HasSubstr("Broken.cl:7")));
+TEST_F(Runner, AFailedNodeMakesTheFrameIncompleteOnBothPathsAndSaysWhyOnce) {
+    const fft_params_t framing{33.0f / 17, true, false};
+    struct Fault {
+        const char* what;
+        std::string failing;  // For the spy.
+        std::vector<KernelNode> nodes;
+        Frame expected;
+        const char* failure;
+    };
+    const Fault faults[] = {
+        {"a program that does not build",
+         "",
+         {brokenNode(0, 0), addNode(one, 0, -1)},
+         plus(source, {1, 1, 1, 1}),
+         "Build error for brokenKernel: "},
+        {"an enqueue that fails",
+         "clEnqueueNDRangeKernel addKernel",
+         {addNode(one), addNode(two, 0, -1)},
+         Frame(source.width, source.height, kUnwritten),
+         "Unable to enqueue kernel [-5]"},
+        {"an FFT that fails",
+         "clEnqueueNDRangeKernel fft_horizontal_single",
+         {node(kForwardFFT, nullptr, framing, {0}, 3), node(kInverseFFT, nullptr, framing, {3}, 0), copyNode(0, -1)},
+         source,
+         "Failed to execute OpenCL FFT"},
+        {"no node that writes the output",
+         "",
+         {addNode(one)},
+         Frame(source.width, source.height, kUnwritten),
+         "No node writes the output"},
+    };
+    for (const Fault& fault : faults) {
+        for (const FrameMemory memory : {FrameMemory::Device, FrameMemory::Host}) {
+            SCOPED_TRACE(testing::Message() << fault.what << (memory == FrameMemory::Host ? ", in host memory" : ""));
+            spy.failing = {fault.failing};
+            const NodeRun run = runNodesOn(memory, fault.nodes, source, own);
+            EXPECT_FALSE(run.report.complete);
+            EXPECT_EQ(std::ranges::count_if(
+                          run.report.failures,
+                          [&](const std::string& text) { return text.find(fault.failure) != std::string::npos; }),
+                      1)
+                << failuresOf(run.report);
+            EXPECT_EQ(run.frame, fault.expected) << "the nodes that did not need the failed one still ran";
+        }
+    }
+    EXPECT_EQ(log.text, "") << "what a run reports does not go to the log as well";
+}
+
+TEST_F(Runner, ABrokenProgramIsReportedWithItsWholeBuildLogAndTriedAgain) {
+    const std::string name(20000, 'q');
+    const std::string text = "#line 7 \"Broken.cl\"\n__kernel void brokenKernel() { " + name + "; }";
+    static constexpr float kUnused = 0;
+    const std::vector<KernelNode> nodes{node("brokenKernel", text.c_str(), kUnused, {0}, 0), addNode(one, 0, -1)};
+    const RunReport report = runNodesOn(FrameMemory::Device, nodes, source, own).report;
+    ASSERT_EQ(report.failures.size(), 1u) << failuresOf(report);
+    EXPECT_THAT(report.failures[0], testing::AllOf(testing::StartsWith("Build error for brokenKernel: "),
+                                                   HasSubstr("Broken.cl:7"), HasSubstr(name)));
     EXPECT_EQ(spy.calls["clBuildProgram"], 2);
     runNodes(nodes, source, own);
     EXPECT_EQ(spy.calls["clBuildProgram"], 3);
 
-    runNodes({node("absentKernel", kAddProgram, one, {0}, -1)}, source, own);
-    EXPECT_THAT(log.text, HasSubstr("Unable to create kernel [-46]\n"));
+    const RunReport absent =
+        runNodesOn(FrameMemory::Device, {node("absentKernel", kAddProgram, one, {0}, -1)}, source, own).report;
+    EXPECT_EQ(failuresOf(absent), "Unable to create kernel [-46]\n");
 }
 
 TEST_F(Runner, WhatASkippedNodeShouldHaveWrittenIsNotRead) {
@@ -76,19 +140,22 @@ TEST_F(Runner, WhatASkippedNodeShouldHaveWrittenIsNotRead) {
 
 TEST_F(Runner, ANodeWhoseMipChainCannotBeMadeIsSkipped) {
     const blur_params_t shallow = blurOf(source, 2, 0), deep = blurOf(source, 12, 2);
+    std::string failures;
     const auto blurInPlace = [&](const blur_params_t& params) {
         std::vector<KernelNode> nodes = blurNodes(params, 0);
         nodes.push_back(copyNode(0, -1));
-        return runNodes(nodes, source, own);
+        const NodeRun run = runNodesOn(FrameMemory::Device, nodes, source, own);
+        failures += failuresOf(run.report);
+        return run.frame;
     };
     ASSERT_NE(blurInPlace(shallow), source);
 
     spy.failing = {"clBuildProgram"};
     EXPECT_EQ(blurInPlace(deep), source);
-    EXPECT_THAT(log.text, HasSubstr("Failed to build mipmap program for device "));
     spy.failing = {"clCreateImage"};
     EXPECT_EQ(blurInPlace(deep), source);
-    EXPECT_THAT(log.text, HasSubstr("Failed to create mip level 1 texture: [-5]\n"));
+    EXPECT_THAT(failures, testing::AllOf(HasSubstr("Failed to build mipmap program for device "),
+                                         HasSubstr("Failed to create mip level 1 texture: [-5]\n")));
     spy.failing.clear();
     EXPECT_NE(blurInPlace(deep), source);
 }
@@ -111,8 +178,9 @@ TEST_F(Runner, AnFFTEngineThatCannotStartCostsItsNodes) {
                                   node(kInverseFFT, nullptr, framing, {3}, 0), copyNode(0, -1)};
     runNodes({nodes[0]}, source, own);
     spy.failing = {"clBuildProgram"};
-    EXPECT_EQ(runNodes(nodes, source, own), source);
-    EXPECT_THAT(log.text, HasSubstr("Failed to initialize OpenCL FFT kernel\n"));
+    const NodeRun run = runNodesOn(FrameMemory::Device, nodes, source, own);
+    EXPECT_EQ(run.frame, source);
+    EXPECT_THAT(failuresOf(run.report), HasSubstr("Failed to initialize OpenCL FFT kernel\n"));
 }
 
 TEST_F(Runner, ACallWithoutAQueueLeavesNothingBehind) {
@@ -122,23 +190,28 @@ TEST_F(Runner, ACallWithoutAQueueLeavesNothingBehind) {
     nodes.insert(nodes.begin(), node(kForwardFFT, nullptr, framing, {0}, 3));
 
     Frame result(source.width, source.height);
-    RunOpenCLDAG(nullptr, source.width, source.height, source.pixels[0].data(), result.pixels[0].data(), false, 0, {},
-                 nodes);
+    const RunReport report = RunOpenCLDAG(nullptr, source.width, source.height, source.pixels[0].data(),
+                                          result.pixels[0].data(), false, 0, {}, nodes);
     spy.takeCommands();
     ASSERT_EQ(spy.contexts.size(), 2u);
     EXPECT_EQ(referencesBeyondSpy(spy.contexts[1]), 0);
     EXPECT_EQ(result, runNodes(nodes, source, own));
-    EXPECT_EQ(log.text, "");
+    EXPECT_TRUE(report.complete) << failuresOf(report);
+
+    // The host's device buffers cannot be used on a context of the runner's own.
+    const RunReport mixed = RunOpenCLDAG(nullptr, source.width, source.height, source.pixels[0].data(),
+                                         result.pixels[0].data(), true, 0, {}, nodes);
+    EXPECT_EQ(failuresOf(mixed), "The host gave OpenCL buffers but no OpenCL command queue\n");
 }
 
 TEST_F(Runner, AHostsContextIsKeptAliveUntilTheCachesLetGoOfIt) {
     // A run without nodes, on buffers that cannot be made, leaves only the record itself to hold the context.
     spy.failing = {"clCreateBuffer"};
     Frame frame = source;
-    RunOpenCLDAG(host::OpenCLDevice().queue(), frame.width, frame.height, frame.pixels[0].data(),
-                 frame.pixels[0].data(), false, 0, {}, {});
+    const RunReport report = RunOpenCLDAG(host::OpenCLDevice().queue(), frame.width, frame.height,
+                                          frame.pixels[0].data(), frame.pixels[0].data(), false, 0, {}, {});
     EXPECT_EQ(frame, source);
-    EXPECT_THAT(log.text, HasSubstr("Failed to create persistent input buffer [-5]\n"));
+    EXPECT_THAT(failuresOf(report), HasSubstr("Failed to create persistent input buffer [-5]\n"));
     EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 1);
     CleanupOpenCLDAGResources();
     EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 0);

@@ -15,14 +15,16 @@ void record(test::RecordedRun run) {
 
 }  // namespace
 
-void RunOpenCLDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time, color_space_t colorSpace,
-                  std::vector<KernelNode> nodes) {
+RunReport RunOpenCLDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time,
+                       color_space_t colorSpace, std::vector<KernelNode> nodes) {
     record({false, queue, gpu_buffers, time, colorSpace, nodes});
+    return test::LinkedPlugin::runReport;
 }
 
-void RunMetalDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time, color_space_t colorSpace,
-                 std::vector<KernelNode> nodes) {
+RunReport RunMetalDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time,
+                      color_space_t colorSpace, std::vector<KernelNode> nodes) {
     record({true, queue, gpu_buffers, time, colorSpace, nodes});
+    return test::LinkedPlugin::runReport;
 }
 
 void* residentOpenCLQueue() { return &recorded; }
@@ -35,7 +37,8 @@ VLEffect& LinkedPlugin::effectOf(const host::Instance& instance) {
 }
 
 const RecordedRun& LinkedPlugin::render(int width, int height, host::RenderCall call) {
-    call.source = call.output = host::ImageView::packed(nullptr, width, height);
+    static float noPixels;
+    call.source = call.output = host::ImageView::packed(&noPixels, width, height);
     if (!call.metalQueue) call.openCLQueue = &openCLQueue;
     instance.render(call).require("rendering");
     return recorded;

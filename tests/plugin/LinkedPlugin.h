@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/KernelNode.h"
+#include "engine/DAGRunners.h"
 #include "plugin/VLEffect.h"
 #include "tests/support/TestSupport.h"
 
@@ -32,7 +32,10 @@ protected:
     VLEffect& effect() { return effectOf(instance); }
     static VLEffect& effectOf(const host::Instance& instance);
 
-    /// Renders a frame of that size on OpenCL, unless `call` names a queue itself. No pixels exist.
+    void TearDown() override { runReport = {.complete = true, .failures = {}}; }
+
+    /// Renders a frame of that size on OpenCL, unless `call` names a queue itself. No pixels exist. Throws
+    /// host::ActionError when the render fails.
     const RecordedRun& render(int width = 1920, int height = 1080, host::RenderCall call = {});
     static const RecordedRun& lastRun();
 
@@ -42,6 +45,10 @@ protected:
     host::Plugin plugin{{OfxGetPlugin(0)}};
     host::Instance instance{plugin};
     int openCLQueue = 0, metalQueue = 0;  ///< Only their addresses matter.
+
+public:
+    /// What the recording runners answer.
+    static inline RunReport runReport{.complete = true, .failures = {}};
 };
 
 }  // namespace vl::test

@@ -6,6 +6,7 @@
 #include "host/ImageFile.h"
 #include "tests/support/ColorReference.h"
 #include "tests/support/OpenCLSpy.h"
+#include "tests/support/RenderPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace vl::test {
@@ -217,16 +218,69 @@ TEST_F(Render, InHostMemoryAnAbortStopsBetweenRows) {
     EXPECT_EQ(std::ranges::count(output.pixels, kUnwritten), 64 * 26);
 }
 
-TEST_F(Render, WithoutAnyOpenCLDeviceTheSourceIsCopied) {
+TEST_F(Render, AFrameThatCannotBeGradedFailsWithOneMessagePerFailureOnBothPaths) {
+    instance.set({{"ht_enable", true}, {"ht_blend", 0}});
+    struct Fault {
+        const char* spying;  // What the spy makes fail.
+        const char* message;
+    };
+    // Each test runs in a process of its own, so the program is not built yet.
+    const Fault faults[] = {
+        {"clBuildProgram gamutCompressorKernel", "Build error for gamutCompressorKernel: "},
+        {"clEnqueueNDRangeKernel gamutCompressorKernel", "Unable to enqueue kernel [-5]"},
+        {"clEnqueueNDRangeKernel colorSpaceTransformOutputKernel", "Unable to enqueue kernel [-5]"},
+    };
+    for (const Fault& fault : faults) {
+        for (const RenderPath path : renderPaths()) {
+            SCOPED_TRACE(testing::Message() << fault.spying << " on " << nameOf(path));
+            OpenCLSpy spy;
+            spy.failing = {fault.spying};
+            Frame written = output;
+            const cl::Memory in = device().upload(source), out = device().upload(output);
+            const bool onQueue = path == RenderPath::OpenCLQueue;
+            void* from = onQueue ? static_cast<void*>(in.get()) : source.pixels.data();
+            void* to = onQueue ? static_cast<void*>(out.get()) : written.pixels.data();
+            const host::Outcome outcome = instance.render({.source = ImageView::packed(from, 64, 36),
+                                                           .output = ImageView::packed(to, 64, 36),
+                                                           .openCLQueue = onQueue ? device().queue() : nullptr});
+            EXPECT_EQ(outcome.status, kOfxStatFailed);
+            ASSERT_EQ(outcome.errors.size(), 1u) << outcome.messages;
+            EXPECT_THAT(outcome.errors[0], testing::StartsWith(fault.message));
+            // In host memory nothing reaches the host's image. On the GPU path the nodes that could run did.
+            EXPECT_TRUE(onQueue || written == output);
+        }
+    }
+    EXPECT_TRUE(framesNear(onDevice(source), compressed(source), 2e-5)) << "a failed program is built again";
+}
+
+TEST_F(Render, ImagesWithoutPixelDataFailTheRenderOnEveryPath) {
+    const cl::Memory buffer = device().upload(source);
+    for (void* queue : {static_cast<void*>(device().queue()), static_cast<void*>(nullptr)}) {
+        void* data = queue ? static_cast<void*>(buffer.get()) : static_cast<void*>(source.pixels.data());
+        for (const char* missing : {"source", "output"}) {
+            const bool noSource = std::string_view(missing) == "source";
+            const host::Outcome outcome =
+                instance.render({.source = ImageView::packed(noSource ? nullptr : data, 64, 36),
+                                 .output = ImageView::packed(noSource ? data : nullptr, 64, 36),
+                                 .openCLQueue = queue});
+            EXPECT_EQ(outcome.status, kOfxStatFailed) << missing;
+            EXPECT_THAT(outcome.errors,
+                        ElementsAre(std::string("The host gave no pixel data for the ") + missing + " image"));
+        }
+    }
+}
+
+TEST_F(Render, WithoutAnyOpenCLDeviceTheFrameFailsAndNothingIsWritten) {
     const auto folder = scratchFolder();
     host::writeImage(folder / "in.exr", source);
-    const auto render = [&](const char* path) {
-        return runProcess({"env", "OCL_ICD_VENDORS=" + folder.string(), HOST_PROGRAM, "render", folder / "in.exr",
-                           folder / "out.exr", "--path", VIRELOOM_BUNDLE, "--set", "ht_enable=true", path});
-    };
-    EXPECT_THAT(render("--opencl").output, testing::HasSubstr("Unable to get platform"));
-    ASSERT_EQ(render("--cpu").exitCode, 0);
-    EXPECT_EQ(host::readImage(folder / "out.exr"), source);
+    for (const char* path : {"--opencl", "--cpu"}) {
+        const ProcessResult result =
+            runProcess({"env", "OCL_ICD_VENDORS=" + folder.string(), HOST_PROGRAM, "render", folder / "in.exr",
+                        folder / "out.exr", "--path", VIRELOOM_BUNDLE, "--set", "ht_enable=true", path});
+        EXPECT_NE(result.exitCode, 0) << path;
+        EXPECT_THAT(result.output, testing::HasSubstr("Unable to get platform")) << path;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.exr")) << path;
+    }
 }
 
 }  // namespace

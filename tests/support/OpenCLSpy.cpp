@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace vl::test {
@@ -9,14 +10,26 @@ namespace {
 
 OpenCLSpy* spy = nullptr;
 
-/// Counts a call; false if it is to fail.
-bool admit(const char* function, cl_int* status = nullptr) {
+/// Counts a call; false if it is to fail. `detail` is what a failing entry may name after the function.
+bool admit(const char* function, cl_int* status = nullptr, const std::string& detail = {}) {
     if (!spy) return true;
     const std::lock_guard lock(spy->mutex);
     ++spy->calls[function];
-    if (!spy->failing.contains(function)) return true;
-    if (status) *status = CL_OUT_OF_RESOURCES;
-    return false;
+    const bool fails = std::ranges::any_of(spy->failing, [&](const std::string& entry) {
+        const size_t space = entry.find(' ');
+        return entry.substr(0, space) == function &&
+               (space == std::string::npos || detail.find(entry.substr(space + 1)) != std::string::npos);
+    });
+    if (fails && status) *status = CL_OUT_OF_RESOURCES;
+    return !fails;
+}
+
+std::string sourceOf(cl_program program) {
+    size_t size = 0;
+    clGetProgramInfo(program, CL_PROGRAM_SOURCE, 0, nullptr, &size);
+    std::string source(size, '\0');
+    clGetProgramInfo(program, CL_PROGRAM_SOURCE, size, source.data(), nullptr);
+    return source;
 }
 
 /// Runs `enqueue` with a place for the command's event, and keeps that event.
@@ -46,6 +59,7 @@ std::vector<std::string> OpenCLSpy::takeCommands() {
 
 using vl::test::admit;
 using vl::test::record;
+using vl::test::sourceOf;
 using vl::test::spy;
 
 #define REAL(function) reinterpret_cast<decltype(&function)>(dlsym(RTLD_NEXT, #function))
@@ -63,7 +77,7 @@ cl_context clCreateContext(const cl_context_properties* properties, cl_uint devi
 
 cl_int clBuildProgram(cl_program program, cl_uint deviceCount, const cl_device_id* devices, const char* options,
                       void (*notify)(cl_program, void*), void* user) {
-    if (!admit(__func__)) return CL_BUILD_PROGRAM_FAILURE;
+    if (!admit(__func__, nullptr, spy ? sourceOf(program) : "")) return CL_BUILD_PROGRAM_FAILURE;
     return REAL(clBuildProgram)(program, deviceCount, devices, options, notify, user);
 }
 
@@ -88,6 +102,7 @@ cl_int clEnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kernel, cl_uint 
                               cl_event* callersEvent) {
     char name[256] = {};
     clGetKernelInfo(kernel, CL_KERNEL_FUNCTION_NAME, sizeof name - 1, name, nullptr);
+    if (cl_int status = CL_SUCCESS; !admit(__func__, &status, name)) return status;
     return record(name, callersEvent, [&](cl_event* event) {
         return REAL(clEnqueueNDRangeKernel)(queue, kernel, dimensions, offset, global, local, waitCount, waitList,
                                             event);
