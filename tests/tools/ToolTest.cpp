@@ -8,6 +8,17 @@ ToolTest::ToolTest() : plugin(host::openBundle(VIRELOOM_BUNDLE).at(0)) {
     instance.set({{"cs_primaries", "PRIMARIES_REC709"}, {"cs_transfer_function", "TF_LINEAR"}}).require("encoding");
 }
 
+void ToolTest::runAlone(const std::string& prefix) {
+    host::Instance::Edits edits{
+        {"film_look_enable", true}, {"shot_corrections_enable", true}, {"film_traits_enable", true}};
+    for (const host::Param& param : instance.effect().params) {
+        // A tool's switch is its two-letter prefix and "enable".
+        const std::string& name = param.name;
+        if (name.size() == 9 && name.ends_with("_enable")) edits.emplace_back(name, name.starts_with(prefix));
+    }
+    instance.set(edits).require("switches");
+}
+
 Frame rampsAndGreys(int width, int height) {
     const int colourRows = height * 3 / 4;
     return makeFrame(width, height, [&](int x, int y) {
@@ -44,8 +55,8 @@ void expectFiniteOverEverySlider(host::Instance& instance, const std::string& pr
             const auto bad = std::ranges::find_if(frame.pixels, [](const Pixel& p) {
                 return !std::ranges::all_of(p, [](float c) { return std::isfinite(c); });
             });
-            EXPECT_EQ(bad, frame.pixels.end()) << param.name << " = " << value << ": pixel "
-                                               << (bad - frame.pixels.begin()) << " is not finite";
+            EXPECT_EQ(bad, frame.pixels.end())
+                << param.name << " = " << value << ": pixel " << (bad - frame.pixels.begin()) << " is not finite";
         }
         instance.set(param.name, before).require(param.name);
     }

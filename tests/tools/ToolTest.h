@@ -13,6 +13,9 @@ struct ToolTest : testing::Test {
     /// Renders on every path, which must agree.
     Frame render(const Frame& source, double time = 0) { return renderOnEveryPath(instance, source, time); }
 
+    /// Switches every section on and every tool off but the one whose parameters start with `prefix`, such as "bb_".
+    void runAlone(const std::string& prefix);
+
     host::Plugin plugin;
     host::Instance instance{plugin};
 };
