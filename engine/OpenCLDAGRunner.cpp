@@ -213,8 +213,8 @@ private:
         const Size size = sizeOf(node.inputIsFFTSized);
         const cl_mem base = provide(_resources.images[id], IO_TEXTURE, size, "Failed to create texture for LOD input");
         if (!base) return std::nullopt;
-        const cl_int status = clEnqueueCopyBufferToImage(inOrder(_queue), find(IO_BUFFER, id), base, 0, kOrigin,
-                                                         regionOf(size).data(), 0, nullptr, nullptr);
+        const cl_int status =
+            fillBaseLevel(context(), _queue, _device, find(IO_BUFFER, id), base, size.width, size.height);
         if (!CheckError(status, "Failed to copy buffer to texture for LOD input")) return std::nullopt;
         return generateMipmapsInPlace(context(), _queue, _device, _resources.mipChains[id], base, size.width,
                                       size.height, node.mipLevel + 1);

@@ -15,15 +15,26 @@ void reportKernelFailure(const KernelFailure& failure) {
     log("Failed to %s for device %s: [%d]\n", kSteps[failure.step], failure.deviceName.c_str(), failure.status);
 }
 
+cl_kernel mipKernel(cl_context context, cl_device_id device, const char* name) {
+    return cachedKernel(context, device, name, MipMapGenerationKernelOpenCLSource, reportKernelFailure);
+}
+
 }  // namespace
+
+cl_int fillBaseLevel(cl_context context, cl_command_queue queue, cl_device_id device, cl_mem buffer, cl_mem base,
+                     int width, int height) {
+    const cl_kernel kernel = mipKernel(context, device, "mipmapBaseKernel");
+    if (!kernel) return CL_INVALID_PROGRAM_EXECUTABLE;
+    const cl_int status = setKernelArguments(kernel, 0, buffer, base, width, height);
+    return status == CL_SUCCESS ? enqueuePerPixel(queue, device, kernel, width, height) : status;
+}
 
 std::optional<MipLevels> generateMipmapsInPlace(cl_context context, cl_command_queue queue, cl_device_id device,
                                                 MipChain& chain, cl_mem base, int width, int height, int levels) {
     MipLevels result;
     result.fill(base);
     for (int level = 1; level < std::min(levels, MAXMIPS) && (width > 1 || height > 1); ++level) {
-        const cl_kernel kernel = cachedKernel(context, device, "mipmapDownsampleKernel",
-                                              MipMapGenerationKernelOpenCLSource, reportKernelFailure);
+        const cl_kernel kernel = mipKernel(context, device, "mipmapDownsampleKernel");
         if (!kernel) return std::nullopt;
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);

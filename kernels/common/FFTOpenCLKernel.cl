@@ -20,9 +20,14 @@ ImageBoundsRect picture_bounds(int width, int height, float aspect) {
     return bounds;
 }
 
-// The picture's pixel nearest to (x, y). Not clamp(): in a frame a few pixels across, the bounds can cross.
+// A NaN or an infinity would spread over the whole field, so the transform takes it as 0.
+float4 finite_or_zero(float4 value) { return select((float4)(0.0f), value, isfinite(value)); }
+
+// The picture's pixel nearest to (x, y), with non-finite channels as 0. Not clamp(): in a frame a few pixels across,
+// the bounds can cross.
 float4 picture_pixel(__global const float4* image, int x, int y, int width, ImageBoundsRect picture) {
-    return image[min(max(y, picture.y_min), picture.y_max) * width + min(max(x, picture.x_min), picture.x_max)];
+    return finite_or_zero(
+        image[min(max(y, picture.y_min), picture.y_max) * width + min(max(x, picture.x_min), picture.x_max)]);
 }
 
 int mirror(int i, int n) { return i < 0 ? -i : i >= n ? 2 * (n - 1) - i : i; }

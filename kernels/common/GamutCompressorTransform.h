@@ -16,7 +16,7 @@ __DEVICE__ float3 compression_asymptotic_func(float3 d, float3 threshold, float3
 __DEVICE__ float3 gamut_compressor_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G,
                                              float p_B, gc_params_t params, color_space_t color_space) {
     const float3 rgb = make_float3(p_R, p_G, p_B);
-    const float n = norm_f3(rgb);
+    const float n = norm_f3_unbounded(rgb);
     const float3 d = n == 0.0f ? splat3(0.0f) : (n - rgb) / n;
     const float3 threshold = 1.0f - make_float3(params.threshold_c, params.threshold_m, params.threshold_y);
     const float3 power = make_float3(params.power_c, params.power_m, params.power_y);

@@ -12,6 +12,14 @@ __DEVICE__ float dot_product(float3 a, float3 b) { return a.x * b.x + a.y * b.y 
 
 __DEVICE__ float norm_f3(float3 a) { return _sqrtf(dot_product(a, a)); }
 
+// The same over the whole float range: the squares of channels above about 1e19 overflow, and those below about 1e-19
+// underflow. Scaling by a power of two is exact, so the values between get the very same result as from norm_f3.
+__DEVICE__ float norm_f3_unbounded(float3 a) {
+    const float largest = _fmaxf(_fabs(a.x), _fmaxf(_fabs(a.y), _fabs(a.z)));
+    const float scale = largest > 0x1p60f ? 0x1p-64f : largest < 0x1p-60f ? 0x1p64f : 1.0f;
+    return norm_f3(a * scale) / scale;
+}
+
 __DEVICE__ float3 unit_vec(float3 a) { return a / norm_f3(a); }
 
 __DEVICE__ float3 mat_row(__PRIVATE__ float m[3][3], int row) { return make_float3(m[row][0], m[row][1], m[row][2]); }

@@ -100,6 +100,21 @@ TEST(Blur, APictureOfOneRowReflectsOntoItself) {
     EXPECT_TRUE(framesNear(blurred(source, blurOf(source, 2, 0, 8)), source, 1e-6));
 }
 
+TEST(Blur, NonFiniteValuesEnterAsZeroAtEveryLevel) {
+    // At every level a NaN or an infinity would reach every pixel within three radii; the taps count it as 0.
+    const Frame source = noiseFrame(48, 20);
+    Frame spoiled = source, zeroed = source;
+    const Pixel odd[] = {{NAN, 0.5f, 0.5f, 1}, {INFINITY, -INFINITY, 1, NAN}, {3e38f, 3e38f, -3e38f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        spoiled.at(10 + 12 * i, 4 + 5 * i) = odd[i];
+        for (int c = 0; c < 4; ++c) zeroed.at(10 + 12 * i, 4 + 5 * i)[c] = std::isfinite(odd[i][c]) ? odd[i][c] : 0;
+    }
+    for (const auto& [pixels, level] : {std::pair{2.5f, 0}, {6.0f, 1}, {24.0f, 3}}) {
+        const blur_params_t blur = blurOf(source, pixels, level);
+        EXPECT_TRUE(framesNear(blurred(spoiled, blur), blurred(zeroed, blur), 0)) << "level " << level;
+    }
+}
+
 TEST(MipChain, AveragesBlocksAndDropsAnOddLastColumnOrRow) {
     // 5 × 3 halves to 2 × 1 and then to 1 × 1, which every deeper level repeats: the mean of the first 4 × 2 pixels.
     const Frame source = makeFrame(5, 3, [](int x, int y) { return grey(x + 10 * y, 1); });

@@ -1,12 +1,19 @@
 // Running nodes on the OpenCL runner without a plug-in around it.
 #pragma once
 
+#include <cstring>
+
 #include "engine/DAGRunners.h"
 #include "engine/RenderGraph.h"
 #include "platform/Log.h"
 #include "tests/support/TestSupport.h"
 
 namespace vl::test {
+
+/// Bit for bit, since a NaN equals nothing.
+inline bool sameBits(const Frame& a, const Frame& b) {
+    return a.bytes() == b.bytes() && std::memcmp(a.pixels.data(), b.pixels.data(), a.bytes()) == 0;
+}
 
 /// Where a run finds its frames: in the host's device buffers, or in host memory.
 enum class FrameMemory { Device, Host };
@@ -25,13 +32,13 @@ inline NodeRun runNodesOn(FrameMemory memory, const std::vector<KernelNode>& nod
         const Frame input = source;
         RunReport report = RunOpenCLDAG(on.queue(), source.width, source.height, input.pixels[0].data(),
                                         output.pixels[0].data(), false, time, kLinear, nodes);
-        EXPECT_TRUE(input == source) << "the input was written to";
+        EXPECT_TRUE(sameBits(input, source)) << "the input was written to";
         return {output, std::move(report)};
     }
     const cl::Memory in = on.upload(source), out = on.upload(output);
     RunReport report = RunOpenCLDAG(on.queue(), source.width, source.height, reinterpret_cast<float*>(in.get()),
                                     reinterpret_cast<float*>(out.get()), true, time, kLinear, nodes);
-    EXPECT_TRUE(on.download(in.get(), source.width, source.height) == source) << "the input was written to";
+    EXPECT_TRUE(sameBits(on.download(in.get(), source.width, source.height), source)) << "the input was written to";
     return {on.download(out.get(), source.width, source.height), std::move(report)};
 }
 

@@ -146,6 +146,18 @@ TEST(Convolution, BarsComeBackBlack) {
     EXPECT_TRUE(framesNear(convolved(source, {}, device(), true, 1), expected, 2e-6));
 }
 
+TEST(Convolution, NonFinitePixelsEnterAsZeroAndStayInTheirOwnPlace) {
+    // One NaN in the spectrum would be NaN everywhere. The convolution itself takes such a value as 0.
+    const Frame source = noiseFrame(64, 36);
+    Frame spoiled = source;
+    spoiled.at(5, 7) = {NAN, 0.5f, 0.5f, 1};
+    spoiled.at(40, 20) = {INFINITY, -INFINITY, NAN, 0.5f};
+    Frame expected = source;
+    expected.at(5, 7) = {0, 0.5f, 0.5f, 1};
+    expected.at(40, 20) = {0, 0, 0, 0.5f};
+    EXPECT_TRUE(framesNear(convolved(spoiled, {}), expected, 2e-6));
+}
+
 TEST(Convolution, EnginesKeepTheirBuffersForOneSizeAndTheirProgramForAll) {
     const host::OpenCLDevice own;
     const Frame small = noiseFrame(20, 10), large = noiseFrame(64, 36);

@@ -166,8 +166,8 @@ TEST_F(Runner, MipLevelsAreSharedBetweenBlursOfDifferentDepths) {
     spy.calls.clear();
     spy.takeCommands();
     runNodes(blurNodes(shallow), source, own);
-    EXPECT_THAT(spy.takeCommands(),
-                ElementsAre("copy", "mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
+    EXPECT_THAT(spy.takeCommands(), ElementsAre("copy", "mipmapBaseKernel", "mipmapDownsampleKernel",
+                                                "expBlurPt1Kernel", "expBlurPt2Kernel"));
     EXPECT_EQ(runNodes(blurNodes(deep), source, own), first);
     EXPECT_EQ(spy.calls["clCreateImage"], 0);
 }

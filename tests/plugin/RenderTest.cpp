@@ -67,6 +67,25 @@ TEST_F(Render, TheGamutCompressorGivesItsWorkedValues) {
     EXPECT_TRUE(framesNear(onDevice(colours), opaque(expected), 1e-6));
 }
 
+TEST_F(Render, TheGamutCompressorScalesOverTheWholeFloatRange) {
+    // It only bends directions, so scaled colours come out scaled; the squares of their channels leave the float range.
+    instance.set({{"cs_transfer_function", "TF_LINEAR"}, {"ht_enable", true}, {"ht_blend", 0}});
+    const Pixel colours[] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, -0.5f, 0.25f}};
+    for (const float scale : {1e-30f, 1e-20f, 1e20f, 1e30f, 1e38f}) {
+        Frame scaled(4, 1), expected(4, 1);
+        for (int x = 0; x < 4; ++x) {
+            const auto rgb = reference::compressGamut({colours[x][0], colours[x][1], colours[x][2]});
+            expected.at(x, 0) = {float(rgb[0]), float(rgb[1]), float(rgb[2]), 1};
+            for (int c = 0; c < 3; ++c) scaled.at(x, 0)[c] = scale * colours[x][c];
+        }
+        Frame result = onDevice(scaled);
+        for (Pixel& p : result.pixels) {
+            for (int c = 0; c < 3; ++c) p[c] /= scale;
+        }
+        EXPECT_TRUE(framesNear(result, expected, 1e-5)) << scale;
+    }
+}
+
 TEST_F(Render, ToolsWorkInLinearLightWhateverTheEncodingOnBothPaths) {
     instance.set({{"ht_enable", true}, {"ht_blend", 0}});
     for (const reference::Curve& curve : reference::curves()) {
