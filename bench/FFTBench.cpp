@@ -12,6 +12,8 @@
 
 #include <complex>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -219,35 +221,56 @@ double relativeError(const Field& actual, const auto& expected) {
     return std::sqrt(error / total);
 }
 
-/// Prints a library's line and returns its time, which is infinite if it fails or computes nonsense.
+/// A library set up for the problem, with the errors of its first transforms; null when it failed to start.
+struct Entrant {
+    const char* name;
+    std::unique_ptr<Transform> library;
+    double spectrumError = INFINITY, roundTripError = INFINITY;
+};
+
 template <class Library>
-double measure(const char* name, const Problem& problem, const auto&... arguments) try {
-    Library library(arguments...);
-    library.run(false);
-    const double spectrumError = relativeError(library.result(false), problem.spectrum);
-    library.run(true);
-    const double roundTripError = relativeError(library.result(true), problem.input);
-    const double time = bench::medianMilliseconds(7, [&] {
-        library.run(false);
-        library.run(true);
-    });
-    std::printf("  %-14s %9.1f ms   spectrum error %.2e   round trip error %.2e\n", name, time, spectrumError,
-                roundTripError);
-    return spectrumError < 1e-3 ? time : INFINITY;
+Entrant enter(const char* name, const Problem& problem, const auto&... arguments) try {
+    Entrant entrant{name, std::make_unique<Library>(arguments...)};
+    entrant.library->run(false);
+    entrant.spectrumError = relativeError(entrant.library->result(false), problem.spectrum);
+    entrant.library->run(true);
+    entrant.roundTripError = relativeError(entrant.library->result(true), problem.input);
+    return entrant;
 } catch (const std::exception& error) {
     std::printf("  %-14s failed: %s\n", name, error.what());
-    return INFINITY;
+    return {name, nullptr};
 }
 
 void compare(const host::OpenCLDevice& device, int width, int height) {
     std::printf("%d x %d\n", width, height);
     const Problem problem = makeProblem(width, height);
-    const double ours = measure<Ours>("Vireloom", problem, device, problem);
-    const double peer = std::min({measure<ClFFT>("clFFT", problem, device, problem),
-                                  measure<VkFFT>("VkFFT", problem, device, problem, false),
-                                  measure<VkFFT>("VkFFT, tables", problem, device, problem, true)});
-    const double cpu = measure<FFTW>("FFTW", problem, problem);
-    std::printf("  ours / fastest OpenCL peer %.2f   ours / FFTW %.2f\n", ours / peer, ours / cpu);
+    std::vector<Entrant> entrants;
+    entrants.push_back(enter<Ours>("Vireloom", problem, device, problem));
+    entrants.push_back(enter<ClFFT>("clFFT", problem, device, problem));
+    entrants.push_back(enter<VkFFT>("VkFFT", problem, device, problem, false));
+    entrants.push_back(enter<VkFFT>("VkFFT, tables", problem, device, problem, true));
+    entrants.push_back(enter<FFTW>("FFTW", problem, problem));
+    std::erase_if(entrants, [](const Entrant& entrant) { return !entrant.library; });
+
+    // A forward and an inverse transform each, in turns.
+    std::vector<std::function<void()>> works;
+    for (const Entrant& entrant : entrants) {
+        works.push_back([&library = *entrant.library] {
+            library.run(false);
+            library.run(true);
+        });
+    }
+    const std::vector<bench::Runs> runs = bench::interleaved(works);
+    std::map<std::string, double> best;
+    for (size_t i = 0; i < entrants.size(); ++i) {
+        const Entrant& entrant = entrants[i];
+        std::printf("  %-14s %9.1f ms  spread %3.0f%%   spectrum error %.2e   round trip error %.2e\n", entrant.name,
+                    runs[i].best(), 100 * runs[i].spread(), entrant.spectrumError, entrant.roundTripError);
+        best[entrant.name] = entrant.spectrumError < 1e-3 ? runs[i].best() : INFINITY;
+    }
+    const double peer = std::min({best["clFFT"], best["VkFFT"], best["VkFFT, tables"]});
+    std::printf("  ours / fastest OpenCL peer %.2f   ours / FFTW %.2f\n", best["Vireloom"] / peer,
+                best["Vireloom"] / best["FFTW"]);
 }
 
 }  // namespace
@@ -257,6 +280,7 @@ int main(int argc, char** argv) {
     fftwf_init_threads();
     fftwf_plan_with_nthreads(static_cast<int>(std::thread::hardware_concurrency()));
     const host::OpenCLDevice device;
+    bench::printMachine();
     if (argc == 3) {
         compare(device, std::stoi(argv[1]), std::stoi(argv[2]));
     } else {

@@ -1,11 +1,16 @@
 // frame_bench WIDTH HEIGHT [SWITCH]...
 //
-// The time of a frame through the host on OpenCL, with the named boolean parameters on, against the floor that memory
-// sets: a kernel that only reads and writes each pixel, run once per pass. The first frame includes compilation, so it
-// shows a cold start when POCL_CACHE_DIR names an empty folder.
+// A frame through the host, with the named boolean parameters on, on both OpenCL paths: device buffers on the host's
+// queue, and host memory on the plug-in's own context. Each is set against the floor that memory sets, a kernel that
+// only reads and writes each pixel, run once per pass; the host-memory path counts its upload and download as two
+// more passes. The frames and the floor run in turns, and each figure is the best of the runs. The first frame
+// includes compilation, so it shows a cold start when POCL_CACHE_DIR names an empty folder.
 #include <cstdio>
+#include <map>
 #include <random>
+#include <utility>
 
+#include "bench/Floor.h"
 #include "bench/Timing.h"
 #include "host/Frame.h"
 #include "tests/support/OpenCLSpy.h"
@@ -13,9 +18,6 @@
 namespace {
 
 using namespace vl;
-using bench::median;
-
-constexpr int kRuns = 21;
 
 /// Codes across the range of a log image, with far more saturated colours than a photograph has.
 host::Frame noise(int width, int height) {
@@ -33,67 +35,69 @@ double eventMilliseconds(cl_event event) {
     return static_cast<double>(end - start) / 1e6;
 }
 
-double floorMilliseconds(const host::OpenCLDevice& device, cl_mem in, cl_mem out, size_t pixels, int passes) {
-    const char* text =
-        "__kernel void move(__global const float4* in, __global float4* out) {"
-        "    out[get_global_id(0)] = in[get_global_id(0)];"
-        "}";
-    const cl::Program program(clCreateProgramWithSource(device.context(), 1, &text, nullptr, nullptr));
-    host::requireSuccess(clBuildProgram(program.get(), 0, nullptr, nullptr, nullptr, nullptr), "building the floor");
-    const cl::Kernel kernel(clCreateKernel(program.get(), "move", nullptr));
-    clSetKernelArg(kernel.get(), 0, sizeof in, &in);
-    clSetKernelArg(kernel.get(), 1, sizeof out, &out);
-    return bench::medianMilliseconds(kRuns, [&] {
-        for (int pass = 0; pass < passes; ++pass) {
-            host::requireSuccess(
-                clEnqueueNDRangeKernel(device.queue(), kernel.get(), 1, nullptr, &pixels, nullptr, 0, nullptr, nullptr),
-                "running the floor");
-        }
-        clFinish(device.queue());
-    });
+void printRow(const char* what, const bench::Runs& runs, double floor, int passes) {
+    std::printf("  %-34s %8.2f ms  spread %3.0f%%   floor of %d passes %6.2f ms   ratio %5.2f\n", what, runs.best(),
+                100 * runs.spread(), passes, floor, runs.best() / floor);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) try {
     if (argc < 3) throw std::runtime_error("usage: frame_bench WIDTH HEIGHT [SWITCH]...");
-    const host::Frame source = noise(std::stoi(argv[1]), std::stoi(argv[2]));
+    host::Frame source = noise(std::stoi(argv[1]), std::stoi(argv[2]));
+    host::Frame output(source.width, source.height);
     const host::OpenCLDevice device(CL_QUEUE_PROFILING_ENABLE);
     host::Plugin plugin(host::openBundle(VIRELOOM_BUNDLE).at(0));
     host::Instance instance(plugin);
+    bench::printMachine();
     std::printf("%d x %d", source.width, source.height);
     for (int i = 3; i < argc; ++i) {
         instance.set(argv[i], true).require(argv[i]);
         std::printf(" %s", argv[i]);
     }
+    std::printf("\n");
 
     const cl::Memory in = device.upload(source), out = device.upload(source);
-    const auto render = [&] {
+    test::OpenCLSpy spy;
+    std::vector<std::vector<test::OpenCLSpy::Command>> frames;  // the device path's commands, frame by frame
+    const auto onDevice = [&] {
         instance
             .render({.source = host::ImageView::packed(in.get(), source.width, source.height),
                      .output = host::ImageView::packed(out.get(), source.width, source.height),
                      .openCLQueue = device.queue()})
-            .require("rendering");
+            .require("rendering on the host's queue");
+        frames.push_back(std::exchange(spy.commands, {}));
     };
-    std::printf("\n  %-34s %9.1f ms\n", "first frame", bench::milliseconds(render));
-    const double frame = bench::medianMilliseconds(kRuns, render);
-    std::printf("  %-34s %9.1f ms\n", "warm frame", frame);
+    const auto inHostMemory = [&] {
+        instance
+            .render({.source = host::ImageView::packed(source.pixels.data(), source.width, source.height),
+                     .output = host::ImageView::packed(output.pixels.data(), source.width, source.height)})
+            .require("rendering in host memory");
+        spy.commands.clear();
+    };
+    std::printf("  %-34s %8.1f ms\n", "first frame", bench::milliseconds(onDevice));
 
-    int passes = 0;
-    {
-        test::OpenCLSpy spy;
-        for (int run = 0; run < kRuns; ++run) render();
-        const size_t perFrame = spy.commands.size() / kRuns;
-        for (size_t i = 0; i < perFrame; ++i) {
-            std::vector<double> times;
-            for (int run = 0; run < kRuns; ++run)
-                times.push_back(eventMilliseconds(spy.commands[run * perFrame + i].event.get()));
-            std::printf("    %-32s %9.1f ms\n", spy.commands[i].name.c_str(), median(times));
-            passes += spy.commands[i].name != "copy";
+    const bench::Floor floor(device, source.pixels.size());
+    const std::vector<bench::Runs> runs = bench::interleaved({onDevice, inHostMemory, [&] { floor.pass(); }});
+    frames.erase(frames.begin(), frames.begin() + 2);  // the first frame and the warm-up
+
+    // Each pass's best time; a copy between buffers is not a pass of the frame.
+    std::map<size_t, bench::Runs> byPass;
+    for (const auto& commands : frames) {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            byPass[i].times.push_back(eventMilliseconds(commands[i].event.get()));
         }
     }
-    const double floor = floorMilliseconds(device, in.get(), out.get(), source.pixels.size(), passes);
-    std::printf("  floor of %2d passes %24.1f ms\n  %-34s %9.1f\n", passes, floor, "warm frame / floor", frame / floor);
+    int passes = 0;
+    for (const auto& [i, times] : byPass) {
+        const std::string& name = frames.front()[i].name;
+        std::printf("    %-32s %8.2f ms  spread %3.0f%%\n", name.c_str(), times.best(), 100 * times.spread());
+        passes += name != "copy";
+    }
+    const double pass = runs[2].best();
+    std::printf("  %-34s %8.2f ms  spread %3.0f%%\n", "floor, one pass", pass, 100 * runs[2].spread());
+    printRow("warm frame, host's queue", runs[0], passes * pass, passes);
+    printRow("warm frame, host memory", runs[1], (passes + 2) * pass, passes + 2);
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "frame_bench: %s\n", error.what());
