@@ -133,6 +133,24 @@ Vec spherical(const Vec& rgb) {
             std::hypot(r[0], r[1], r[2])};
 }
 
+Vec cylindrical(const Vec& rgb) {
+    const double mean = (rgb[0] + rgb[1] + rgb[2]) / 3;
+    if (mean == 0) return {0, 0, 0};
+    const double a = (rgb[0] - (rgb[1] + rgb[2]) / 2) / mean, b = std::sqrt(0.75) * (rgb[1] - rgb[2]) / mean;
+    return {std::fmod(std::atan2(b, a) + 2 * pi, 2 * pi), std::hypot(a, b) / 3, mean};
+}
+
+Vec fromCylindrical(const Vec& c) {
+    const double a = c[2] * 3 * c[1] * std::cos(c[0]), b = c[2] * 3 * c[1] * std::sin(c[0]);
+    return {2 * a / 3 + c[2], -a / 3 + c[2] + b / std::sqrt(3.0), -a / 3 + c[2] - b / std::sqrt(3.0)};
+}
+
+Vec toGamut(const Vec& xyz, Chromaticity from, const Gamut& gamut) {
+    return solve(gamut.toXYZ, bradford(xyz, from, gamut.white));
+}
+
+Vec referenceSkin(const Gamut& gamut) { return toGamut(labToXYZ({61.645, 11.87, 16.125}, kD50), kD50, gamut); }
+
 Vec compressGamut(const Vec& rgb) {
     const Vec thresholds{0.85, 0.8, 0.85}, powers{1.5, 1.75, 2.0};
     const double n = std::hypot(rgb[0], rgb[1], rgb[2]);

@@ -39,6 +39,14 @@ Vec labToXYZ(const Vec& lab, Chromaticity white);
 
 /// (hue, saturation, value), by the two rotations that define the model.
 Vec spherical(const Vec& rgb);
+/// (hue, saturation, mean) of the cylindrical model: a primary has the saturation 1, red the hue 0 and green 2π/3.
+Vec cylindrical(const Vec& rgb);
+Vec fromCylindrical(const Vec& hueSaturationMean);
+/// The gamut's RGB of a colour whose XYZ is relative to the white `from`, adapted to the gamut's own white.
+Vec toGamut(const Vec& xyz, Chromaticity from, const Gamut& gamut);
+/// The one reference skin colour, linear in the gamut's primaries.
+Vec referenceSkin(const Gamut& gamut);
+
 /// The gamut compressor at the settings the plug-in always uses.
 Vec compressGamut(const Vec& rgb);
 

@@ -1,6 +1,7 @@
 #include "tests/tools/ToolTest.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace vl::test {
 
@@ -17,6 +18,30 @@ void ToolTest::runAlone(const std::string& prefix) {
         if (name.size() == 9 && name.ends_with("_enable")) edits.emplace_back(name, name.starts_with(prefix));
     }
     instance.set(edits).require("switches");
+}
+
+void ToolTest::expectPixels(const std::vector<PixelCase>& cases, double tolerance) {
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Instance::Edits before;
+        for (const auto& edit : c.edits) before.emplace_back(edit.first, instance.value(edit.first));
+        instance.set(c.edits).require(c.what);
+        ASSERT_EQ(c.inputs.size(), c.expected.size());
+        Frame source(static_cast<int>(c.inputs.size()), 1);
+        for (size_t i = 0; i < c.inputs.size(); ++i) {
+            const auto& [r, g, b] = c.inputs[i];
+            source.pixels[i] = {float(r), float(g), float(b), 1};
+        }
+        const Frame rendered = render(source);
+        for (size_t i = 0; i < c.inputs.size(); ++i) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const double want = c.expected[i][channel];
+                EXPECT_NEAR(rendered.pixels[i][channel], want, tolerance * std::max(1.0, std::abs(want)))
+                    << "channel " << channel << " of pixel " << i;
+            }
+        }
+        instance.set(before).require("restoring");
+    }
 }
 
 Frame rampsAndGreys(int width, int height) {
@@ -60,6 +85,43 @@ void expectFiniteOverEverySlider(host::Instance& instance, const std::string& pr
         }
         instance.set(param.name, before).require(param.name);
     }
+}
+
+Frame hueRings(int hues, float saturation, const std::vector<float>& means) {
+    return makeFrame(hues, static_cast<int>(means.size()), [&](int x, int y) {
+        const double hue = 2 * std::numbers::pi * x / hues;
+        const reference::Vec rgb = reference::fromCylindrical({hue, saturation, means[y]});
+        return Pixel{float(rgb[0]), float(rgb[1]), float(rgb[2]), 1};
+    });
+}
+
+void expectNoJumpAlongTheRings(const Frame& source, const Frame& rendered, double factor) {
+    const auto step = [](const Frame& frame, int x, int y) {
+        const Pixel &a = frame.at(x, y), &b = frame.at((x + 1) % frame.width, y);
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    for (int y = 0; y < source.height; ++y) {
+        float largest = 0;
+        for (int x = 0; x < source.width; ++x) largest = std::max(largest, step(source, x, y));
+        for (int x = 0; x < source.width; ++x) {
+            ASSERT_LE(step(rendered, x, y), factor * largest)
+                << "row " << y << ", between hues " << x << " and " << (x + 1) % source.width << " of " << source.width;
+        }
+    }
+}
+
+void expectSourceWhenUnblendedOrOff(host::Instance& instance, const std::string& prefix,
+                                    const host::Instance::Edits& lively, const Frame& source) {
+    instance.set(lively).require("settings");
+    instance.set(prefix + "enable", true).require("enable");
+    const Frame changed = renderOnEveryPath(instance, source);
+    EXPECT_FALSE(framesNear(changed, source, 1e-3)) << "the settings leave the picture as it was";
+    for (size_t i = 0; i < source.pixels.size(); ++i) ASSERT_EQ(changed.pixels[i][3], source.pixels[i][3]) << i;
+
+    instance.set(prefix + "blend", 0.0).require("blend");
+    EXPECT_EQ(renderOnEveryPath(instance, source), source) << "at blend 0";
+    instance.set({{prefix + "blend", 1.0}, {prefix + "enable", false}}).require("off");
+    EXPECT_EQ(renderOnEveryPath(instance, source), source) << "switched off";
 }
 
 }  // namespace vl::test

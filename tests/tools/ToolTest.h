@@ -1,6 +1,7 @@
 // What the tests of one tool share: the bundle in our host, frames made to exercise colour tools, and sweeps.
 #pragma once
 
+#include "tests/support/ColorReference.h"
 #include "tests/support/RenderPaths.h"
 
 namespace vl::test {
@@ -16,6 +17,15 @@ struct ToolTest : testing::Test {
     /// Switches every section on and every tool off but the one whose parameters start with `prefix`, such as "bb_".
     void runAlone(const std::string& prefix);
 
+    struct PixelCase {
+        std::string what;
+        host::Instance::Edits edits;
+        std::vector<reference::Vec> inputs, expected;
+    };
+    /// Renders each case's inputs as one row, with its edits on top of the current settings, which it then restores,
+    /// and expects every channel of each output within tolerance × max(1, |expected|).
+    void expectPixels(const std::vector<PixelCase>& cases, double tolerance = 1e-5);
+
     host::Plugin plugin;
     host::Instance instance{plugin};
 };
@@ -26,5 +36,18 @@ Frame rampsAndGreys(int width = 48, int height = 24);
 /// Sets each double parameter whose identifier starts with `prefix` in turn to its minimum, its maximum and three
 /// values between, the others staying as they are, and expects every channel of every rendered pixel to be finite.
 void expectFiniteOverEverySlider(host::Instance& instance, const std::string& prefix, const Frame& source);
+
+/// Rows that each go once round the hue circle, in small steps, from hue 0 of the cylindrical model, at `saturation`
+/// and at the channel means given, one row each.
+Frame hueRings(int hues, float saturation, const std::vector<float>& means);
+
+/// Expects no step between neighbours along a row of `rendered`, the last and the first pixel included, to exceed
+/// `factor` times the largest step between neighbours of `source`: a tool that is continuous in hue has no jump there.
+void expectNoJumpAlongTheRings(const Frame& source, const Frame& rendered, double factor = 10);
+
+/// With `lively` settings, which must change the picture, the tool gives back `source` exactly at blend 0 and when
+/// switched off, and never changes alpha.
+void expectSourceWhenUnblendedOrOff(host::Instance& instance, const std::string& prefix,
+                                    const host::Instance::Edits& lively, const Frame& source);
 
 }  // namespace vl::test
