@@ -13,6 +13,8 @@ namespace {
 
 /// Keeps PoCL's compiled kernels in the build tree, however a test program is started.
 [[maybe_unused]] const int kernelCacheChosen = setenv("POCL_CACHE_DIR", BUILD_FOLDER "/pocl-cache", 0);
+/// And the CPU back end of Metal finds the programs that the build compiled.
+[[maybe_unused]] const int metalCacheChosen = setenv("VL_METAL_CACHE_DIR", BUILD_FOLDER "/metal-cache", 0);
 
 }  // namespace
 
