@@ -1,6 +1,7 @@
 // The runners execute a frame's enabled nodes in order, and return once the output is written.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "engine/KernelNode.h"
@@ -32,7 +33,11 @@ DAGRunner RunMetalDAG;
 /// An OpenCL queue of the plug-in's own that lasts as long as the process; null on a machine without a device.
 void* residentOpenCLQueue();
 
-/// Releases everything kept for any context. No run may be in progress.
+/// Releases everything kept for any context, each once no run holds it.
 void CleanupOpenCLDAGResources();
+
+/// Releases the scratch images and programs kept for contexts on which no run has started for `idle`, and forgets
+/// the contexts that only the runner still holds. Every run does this for contexts idle for ten seconds.
+void releaseIdleOpenCLResources(std::chrono::milliseconds idle);
 
 }  // namespace vl

@@ -5,6 +5,19 @@
 #include "platform/Log.h"
 
 namespace vl {
+namespace {
+
+thread_local std::uint64_t made = 0;
+
+template <class Object>
+Object counted(Object object) {
+    if (object) ++made;
+    return object;
+}
+
+}  // namespace
+
+std::uint64_t objectsMade() { return made; }
 
 bool CheckError(cl_int status, const char* message) {
     if (status != CL_SUCCESS) log("%s [%d]\n", message, status);
@@ -22,7 +35,7 @@ cl_command_queue inOrder(cl_command_queue queue) {
 
 cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const void* contents) {
     const cl_mem_flags flags = contents ? CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR : CL_MEM_READ_WRITE;
-    return cl::Memory(clCreateBuffer(context, flags, bytes, const_cast<void*>(contents), &status));
+    return counted(cl::Memory(clCreateBuffer(context, flags, bytes, const_cast<void*>(contents), &status)));
 }
 
 cl::Memory createImage(cl_context context, int width, int height, cl_int& status) {
@@ -31,7 +44,7 @@ cl::Memory createImage(cl_context context, int width, int height, cl_int& status
     shape.image_type = CL_MEM_OBJECT_IMAGE2D;
     shape.image_width = width;
     shape.image_height = height;
-    return cl::Memory(clCreateImage(context, CL_MEM_READ_WRITE, &format, &shape, nullptr, &status));
+    return counted(cl::Memory(clCreateImage(context, CL_MEM_READ_WRITE, &format, &shape, nullptr, &status)));
 }
 
 cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height) {
@@ -47,11 +60,12 @@ cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel ke
 
 ProgramBuild buildProgram(cl_context context, cl_device_id device, const char* source) {
     ProgramBuild build;
-    cl::Program program(clCreateProgramWithSource(context, 1, &source, nullptr, &build.status));
+    cl::Program program = counted(cl::Program(clCreateProgramWithSource(context, 1, &source, nullptr, &build.status)));
     build.created = program != nullptr;
     if (!build.created) return build;
 
-    build.status = clBuildProgram(program.get(), 0, nullptr, nullptr, nullptr, nullptr);
+    // Only for the engine's device: a context may hold others that the engine never uses.
+    build.status = clBuildProgram(program.get(), 1, &device, nullptr, nullptr, nullptr);
     if (build.status == CL_SUCCESS) {
         build.program = std::move(program);
         return build;

@@ -1,6 +1,7 @@
 // The few ways in which the engine uses the OpenCL API.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/OpenCL.h"
@@ -13,6 +14,9 @@ bool CheckError(cl_int status, const char* message);
 /// Returns the queue, ready for a command that must follow everything enqueued so far. Every command goes through
 /// this, because a host's queue may be an out-of-order one.
 cl_command_queue inOrder(cl_command_queue queue);
+
+/// How many buffers, images and programs this thread has made through these functions.
+std::uint64_t objectsMade();
 
 /// Null on failure. With `contents`, the buffer is a read-only copy of them.
 cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const void* contents = nullptr);
@@ -33,7 +37,7 @@ constexpr size_t roundUp(size_t n, size_t multiple) { return (n + multiple - 1) 
 /// work-group size itself.
 cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height);
 
-/// A program built for all devices of a context, or how far its making got.
+/// A program built for one device of a context, or how far its making got.
 struct ProgramBuild {
     cl::Program program;  ///< Null on failure.
     bool created = false;

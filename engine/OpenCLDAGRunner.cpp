@@ -30,17 +30,27 @@ struct FrameCall {
 /// One frame on one context. It holds the context's record from construction until its work has finished.
 class GraphRun {
 public:
+    /// `resources` must be held by the caller for the life of the run.
     GraphRun(PerContextResources& resources, cl_device_id device, cl_command_queue queue, const FrameCall& frame)
-        : _lock(resources.inUse), _resources(resources), _device(device), _queue(queue), _frame(frame) {
+        : _resources(resources), _device(device), _queue(queue), _frame(frame) {
         if (resources.width != frame.size.width || resources.height != frame.size.height) {
             resources.cleanup();
+            _cleanedUp = true;
             resources.width = frame.size.width;
             resources.height = frame.size.height;
         }
     }
 
     // Commands in flight point into the caller's memory, so this waits on every way out.
-    ~GraphRun() { CheckError(clFinish(_queue), "Unable to finish queue"); }
+    ~GraphRun() {
+        CheckError(clFinish(_queue), "Unable to finish queue");
+        // A run that made nothing changed nothing of ours, whatever the host did meanwhile.
+        if (objectsMade() != _objectsMadeAtStart || _cleanedUp) {
+            _resources.ownReferences =
+                std::max(_resources.ownReferences + _resources.references() - _referencesAtStart, 1);
+        }
+        _resources.lastUsed = std::chrono::steady_clock::now();
+    }
 
     /// True when every enabled node ran and the output was written.
     bool execute(const std::vector<KernelNode>& nodes) {
@@ -243,8 +253,10 @@ private:
         return done;
     }
 
-    const std::lock_guard<std::mutex> _lock;
     PerContextResources& _resources;
+    const int _referencesAtStart = _resources.references();
+    const std::uint64_t _objectsMadeAtStart = objectsMade();
+    bool _cleanedUp = false;
     const cl_device_id _device;
     const cl_command_queue _queue;
     const FrameCall& _frame;
@@ -271,7 +283,7 @@ bool runFrame(cl_command_queue queue, const FrameCall& frame, const std::vector<
                           "Unable to get context") &&
                CheckError(clGetCommandQueueInfo(queue, CL_QUEUE_DEVICE, sizeof device, &device, nullptr),
                           "Unable to get device") &&
-               GraphRun(resourcesOf(context), device, queue, frame).execute(nodes);
+               GraphRun(*holdResourcesOf(context).record, device, queue, frame).execute(nodes);
     }
     // Device buffers belong to the host's context; a context of ours cannot use them.
     if (frame.gpu_buffers) {
@@ -281,6 +293,7 @@ bool runFrame(cl_command_queue queue, const FrameCall& frame, const std::vector<
     const cl::Session session = cl::openSession();
     if (!CheckError(session.status, session.failure)) return false;
     PerContextResources resources(session.context.get());
+    const std::lock_guard lock(resources.inUse);
     return GraphRun(resources, session.device, session.queue.get(), frame).execute(nodes);
 }
 

@@ -14,12 +14,14 @@ constexpr size_t kChannels = 4;
 
 Size sizeOf(const OFX::Image& image) {
     const OfxRectI& bounds = image.getBounds();
-    const Size size{std::max(bounds.x2 - bounds.x1, 0), std::max(bounds.y2 - bounds.y1, 0)};
+    // In 64 bits: a host may hand bounds whose difference no int holds.
+    const std::int64_t width = std::max<std::int64_t>(std::int64_t{bounds.x2} - bounds.x1, 0);
+    const std::int64_t height = std::max<std::int64_t>(std::int64_t{bounds.y2} - bounds.y1, 0);
     // Kernels index a frame's floats with a 32-bit signed integer.
-    if (std::int64_t{size.width} * size.height >= std::int64_t{1} << 29) {
+    if (width * height >= std::int64_t{1} << 29 || width > INT32_MAX || height > INT32_MAX) {
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported, "the frame has too many pixels");
     }
-    return size;
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 /// Hosts need not state a row length for a device buffer.

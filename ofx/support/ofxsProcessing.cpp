@@ -56,7 +56,7 @@ void ImageProcessor::setGPURenderArgs(const RenderArguments& args) {
 }
 
 void ImageProcessor::multiThreadFunction(unsigned int threadIndex, unsigned int threadCount) {
-    const std::int64_t height = _renderWindow.y2 - _renderWindow.y1;
+    const std::int64_t height = std::int64_t{_renderWindow.y2} - _renderWindow.y1;
     OfxRectI band = _renderWindow;
     band.y1 = _renderWindow.y1 + static_cast<int>(height * threadIndex / threadCount);
     band.y2 = _renderWindow.y1 + static_cast<int>(height * (threadIndex + 1) / threadCount);
@@ -64,8 +64,9 @@ void ImageProcessor::multiThreadFunction(unsigned int threadIndex, unsigned int 
 }
 
 void ImageProcessor::process() {
-    const std::int64_t width = _renderWindow.x2 - _renderWindow.x1;
-    const std::int64_t height = _renderWindow.y2 - _renderWindow.y1;
+    // In 64 bits, since a window may span more than an int can count.
+    const std::int64_t width = std::int64_t{_renderWindow.x2} - _renderWindow.x1;
+    const std::int64_t height = std::int64_t{_renderWindow.y2} - _renderWindow.y1;
     if (width <= 0 || height <= 0) return;
     if (_dstImg && !contains(_dstImg->getBounds(), _renderWindow)) {
         throwSuiteStatusException(kOfxStatErrValue, "the render window reaches outside the output image");

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "tests/engine/EngineSupport.h"
@@ -215,6 +219,56 @@ TEST_F(Runner, AHostsContextIsKeptAliveUntilTheCachesLetGoOfIt) {
     EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 1);
     CleanupOpenCLDAGResources();
     EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 0);
+}
+
+/// The resident memory of the process, in MiB.
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    double total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+TEST_F(Runner, AHostThatMakesAContextPerFrameLeavesNoneBehind) {
+    const Frame frame = noiseFrame(320, 180);
+    const fft_params_t framing{320.0f / 180, true, false};
+    const std::vector<KernelNode> nodes{node(kForwardFFT, nullptr, framing, {0}, 3),
+                                        node(kInverseFFT, nullptr, framing, {3}, 0), copyNode(0, -1)};
+    const Frame expected = runNodes(nodes, frame, own);
+
+    spy.keepsContexts = false;  // Else the spy would be the host that keeps them.
+    double before = 0;
+    constexpr int kFrames = 50;
+    for (int i = 0; i < kFrames; ++i) {
+        const host::OpenCLDevice perFrame;
+        const NodeRun run = runNodesOn(FrameMemory::Device, nodes, frame, perFrame);
+        ASSERT_TRUE(run.report.complete) << failuresOf(run.report);
+        ASSERT_EQ(run.frame, expected);
+        spy.takeCommands();  // Their events would hold the queue and so the context.
+        if (i == 1) before = residentMiB();
+    }
+    const double after = residentMiB();
+    std::cout << "Resident memory after 2 and after " << kFrames << " frames on a context each: " << before << " MiB, "
+              << after << " MiB\n";
+    // Each context's record holds over 5 MiB here.
+    EXPECT_LT(after - before, 40);
+}
+
+TEST_F(Runner, AContextLeftIdleKeepsNoScratchImagesAndStillRenders) {
+    const blur_params_t blur = blurOf(source, 6, 1);
+    const fft_params_t framing{33.0f / 17, true, false};
+    std::vector<KernelNode> nodes = blurNodes(blur, 0);
+    nodes.insert(nodes.end(), {node(kForwardFFT, nullptr, framing, {0}, 3), node(kInverseFFT, nullptr, framing, {3}, 0),
+                               copyNode(0, -1)});
+    const Frame expected = runNodes(nodes, source, own);
+    cl_uint busy = 0, idle = 0;
+    clGetContextInfo(own.context(), CL_CONTEXT_REFERENCE_COUNT, sizeof busy, &busy, nullptr);
+    releaseIdleOpenCLResources(std::chrono::hours(1));
+    EXPECT_EQ(runNodes(nodes, source, own), expected) << "a context in use keeps its record";
+    releaseIdleOpenCLResources(std::chrono::milliseconds(0));
+    clGetContextInfo(own.context(), CL_CONTEXT_REFERENCE_COUNT, sizeof idle, &idle, nullptr);
+    EXPECT_LT(idle + 10, busy);
+    EXPECT_EQ(runNodes(nodes, source, own), expected);
 }
 
 TEST_F(Runner, AnOutOfOrderQueueStillRunsTheNodesInOrder) {

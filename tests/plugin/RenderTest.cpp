@@ -180,6 +180,11 @@ TEST_F(Render, BadClipsImagesAndOptionsFailWithTheirStatusAndWriteNothing) {
              c.source->bounds = c.output->bounds = {0, 0, 64, 1 << 23};
          },
          kOfxStatErrUnsupported},
+        {"bounds wider than an int",
+         [](Instance&, Call& c) {
+             c.source->bounds = c.output->bounds = {INT32_MIN, 0, INT32_MAX, 1};
+         },
+         kOfxStatErrUnsupported},
         {"window outside",
          [](Instance&, Call& c) {
              c.window = {0, 0, 65, 36};

@@ -67,7 +67,7 @@ using vl::test::spy;
 cl_context clCreateContext(const cl_context_properties* properties, cl_uint deviceCount, const cl_device_id* devices,
                            void (*notify)(const char*, const void*, size_t, void*), void* user, cl_int* status) {
     const cl_context context = REAL(clCreateContext)(properties, deviceCount, devices, notify, user, status);
-    if (spy && context) {
+    if (spy && spy->keepsContexts && context) {
         clRetainContext(context);
         const std::lock_guard lock(spy->mutex);
         spy->contexts.emplace_back(context);

@@ -31,6 +31,7 @@ struct OpenCLSpy {
     std::set<std::string> failing;
     std::vector<Command> commands;
     std::vector<cl::Context> contexts;  ///< Each one that was created, with one reference of the spy's own.
+    bool keepsContexts = true;          ///< Whether to keep them there, which keeps them alive.
     std::mutex mutex;
 };
 
