@@ -100,12 +100,18 @@ TEST_F(Sections, ABadMemberStopsTheReadAfterThoseBeforeIt) {
     EXPECT_NO_THROW(render());
 }
 
-TEST_F(Sections, AnEnumeratorIsAcceptedEvenIfTheChoiceDoesNotOfferIt) {
+TEST_F(Sections, AnEnumeratorIsAcceptedEvenIfAPresetNarrowedTheChoice) {
     effect().setDiffusionPresetDefaults(DF_PRESET_HBM, DF_STRENGTH_EIGHTH);
     effect().updateDiffusionFromJson({{"diffusion", {{"df_strength", "DF_STRENGTH_FULL"}}}});
-    effect().updateLensEffectsFromJson({{"lensEffects", {{"le_chromatic_aberration_channel", "CHANNEL_RG"}}}});
     EXPECT_EQ(render().params<df_params_t>(20).strength, DF_STRENGTH_FULL);
-    EXPECT_EQ(lastRun().params<le_params_t>(13).chromatic_aberration_channel, CHANNEL_RG);
+}
+
+TEST_F(Sections, AnEnumeratorThatTheCatalogueNeverOffersIsRefused) {
+    const json section = {{"lensEffects", {{"le_chromatic_aberration_channel", "CHANNEL_RGBA"}}}};
+    EXPECT_THAT([&] { effect().updateLensEffectsFromJson(section); },
+                ThrowsMessage<std::exception>(HasSubstr("le_chromatic_aberration_channel")));
+    EXPECT_THAT(takePluginEdits(), IsEmpty());
+    EXPECT_EQ(instance.value("le_chromatic_aberration_channel"), Value("CHANNEL_R"));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ extern const Tool<le_params_t> kLensEffectsTool;
 extern const PresetTable<lens_effect_preset_e> kLensEffectsPresets;
 lens_effect_preset_e str_to_lens_effects_preset(const std::string& identifier);
 channel_e str_to_channel(const std::string& identifier);
+/// Only the channels that the panel offers: any other would reach the kernel, which would then reduce none.
+channel_e str_to_aberration_channel(const std::string& identifier);
 
 extern const Tool<fm_params_t> kFilmModeTool;
 extern const PresetTable<film_mode_preset_e> kFilmModePresets;

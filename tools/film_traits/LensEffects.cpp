@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "catalogue/Definition.h"
 #include "tools/Options.h"
 #include "tools/film_traits/FilmTraitsTools.h"
 
@@ -16,7 +19,7 @@ const Tool<Params> kLensEffectsTool{"lensEffects", {
     {"le_vignette_radius", &Params::vignette_radius},
     {"le_vignette_falloff", &Params::vignette_falloff},
     {"le_chromatic_aberration", &Params::chromatic_aberration_amount, {.key = "le_chromatic_aberration_amount"}},
-    {"le_chromatic_aberration_channel", &Params::chromatic_aberration_channel, str_to_channel},
+    {"le_chromatic_aberration_channel", &Params::chromatic_aberration_channel, str_to_aberration_channel},
     {"le_enable", &Params::enable},
 }};
 
@@ -39,6 +42,18 @@ channel_e str_to_channel(const std::string& identifier) {
     return findEnumerator<channel_e>(
         identifier, {NAMED(CHANNEL_R), NAMED(CHANNEL_G), NAMED(CHANNEL_B), NAMED(CHANNEL_A), NAMED(CHANNEL_RGB),
                      NAMED(CHANNEL_RGBA), NAMED(CHANNEL_RG)});
+}
+
+channel_e str_to_aberration_channel(const std::string& identifier) {
+    const channel_e channel = str_to_channel(identifier);
+    const auto row = std::ranges::find_if(catalogue::filmTraitsDefinitions(), [](const catalogue::Definition& row) {
+        return std::string_view(row.identifier) == "le_chromatic_aberration_channel";
+    });
+    if (std::ranges::none_of(std::get<catalogue::Choice>(row->kind).options,
+                             [&](const catalogue::Option& option) { return identifier == option.identifier; })) {
+        throw OFX::Exception::Suite(kOfxStatErrValue, "'" + identifier + "' is not a chromatic aberration channel");
+    }
+    return channel;
 }
 
 }  // namespace vl

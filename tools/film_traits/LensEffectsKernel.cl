@@ -1,0 +1,9 @@
+#include "LensEffectsTransform.h"
+
+__KERNEL__ void lensEffectsKernel(__BUFFER__ p_Input, __BUFFER_WRITE__ p_Output, __ENTRY_ARGUMENTS__(le_params_t)) {
+    const int x = get_global_id(0), y = get_global_id(1);
+    if (x >= p_Width || y >= p_Height) return;
+    float4 pixel = _buf2d(p_Input, x, y, p_Width);
+    if (params->enable) pixel.xyz = lens_effects_transform(p_Width, p_Height, x, y, p_Input, *params, *color_space);
+    _buf2d_write(p_Output, x, y, p_Width, pixel);
+}
