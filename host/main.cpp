@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 #include "host/Describe.h"
 #include "host/ImageFile.h"
@@ -15,13 +16,15 @@ using namespace vl::host;
 constexpr const char* kUsage = R"(usage: vireloom-host list [--path FOLDER]
        vireloom-host describe [--path FOLDER] [--plugin ID] [--context filter|general]
        vireloom-host render INPUT OUTPUT [--path FOLDER] [--plugin ID] [--context filter|general]
-                            [--set ID=VALUE]... [--time FRAME] [--opencl | --cpu]
+                            [--set ID=VALUE]... [--time FRAME] [--opencl | --cpu] [--instances N]
 
   --path     a bundle, or a folder to search, in place of OFX_PLUGIN_PATH and the system's plug-in folder
   --plugin   the plug-in's identifier; needed only when there are several
   --set      a number, true or false, or the identifier of an option
   --opencl   render in OpenCL buffers on the host's queue (the default)
   --cpu      render in host memory
+  --instances  render the frame in that many instances at once, each on a thread of its own, as a host that renders
+               several clips does; the frames must agree, and the first is written
 )";
 
 struct UsageError : std::runtime_error {
@@ -37,6 +40,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> settings;
     double time = 0;
     bool openCL = true;
+    int instances = 1;
 };
 
 template <class T>
@@ -91,6 +95,9 @@ Options parseOptions(const std::vector<std::string>& words) {
             options.settings.push_back(parseSetting(argument()));
         } else if (word == "--time") {
             options.time = parseNumber<double>(argument(), word);
+        } else if (word == "--instances") {
+            options.instances = parseNumber<int>(argument(), word);
+            if (options.instances < 1) throw UsageError("--instances takes a number from 1 up");
         } else if (word == "--opencl" || word == "--cpu") {
             options.openCL = word == "--opencl";
         } else if (word.starts_with("-")) {
@@ -146,14 +153,17 @@ void describe(const Options& options) {
     std::cout << describeAsJson(plugin, options.context).dump(4) << '\n';
 }
 
-void render(const Options& options) {
-    Plugin plugin(choosePlugin(options));
+Frame renderIn(Plugin& plugin, const Options& options, const Frame& source, const OpenCLDevice* device) {
     Instance instance(plugin, options.context);
     instance.currentTime = options.time;
     for (const auto& [name, text] : options.settings) {
         instance.set(name, parseValue(instance.param(name), text)).require("setting " + name);
     }
+    return renderFrame(instance, source, device, options.time);
+}
 
+void render(const Options& options) {
+    Plugin plugin(choosePlugin(options));
     std::optional<OpenCLDevice> device;
     if (options.openCL) {
         if (plugin.properties().get<std::string>(kOfxImageEffectPropOpenCLRenderSupported) == "false") {
@@ -162,7 +172,28 @@ void render(const Options& options) {
         device.emplace();
     }
     const Frame source = readImage(options.files[0]);
-    writeImage(options.files[1], renderFrame(instance, source, device ? &*device : nullptr, options.time));
+
+    // All instances share the one queue, as they would in a host.
+    std::vector<std::optional<Frame>> frames(options.instances);
+    std::vector<std::exception_ptr> failures(options.instances);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < options.instances; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                frames[i] = renderIn(plugin, options, source, device ? &*device : nullptr);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    if (std::ranges::count(frames, frames[0]) != options.instances) {
+        throw std::runtime_error("the instances rendered different frames");
+    }
+    writeImage(options.files[1], *frames[0]);
 }
 
 void run(const Options& options) {

@@ -35,11 +35,12 @@ TEST_F(CommandLine, ListsAndDescribesPlugins) {
 TEST_F(CommandLine, RendersToEachFileFormatOnEitherPath) {
     Frame expected = source;
     for (Pixel& p : expected.pixels) p = {p[0] / 4, p[1] / 4, p[2] / 4, p[3]};
-    const std::tuple<const char*, const char*, double> cases[] = {
-        {"out.exr", "--opencl", 0}, {"out.tif", "--cpu", 0}, {"out.png", "--cpu", 1e-5}, {"out.dpx", "--cpu", 1e-5}};
-    for (const auto& [name, path, tolerance] : cases) {
+    const std::tuple<const char*, const char*, double, const char*> cases[] = {
+        {"out.exr", "--opencl", 0, "1"}, {"out.tif", "--cpu", 0, "1"},     {"out.png", "--cpu", 1e-5, "1"},
+        {"out.dpx", "--cpu", 1e-5, "1"}, {"many.exr", "--opencl", 0, "4"}, {"many.tif", "--cpu", 0, "4"}};
+    for (const auto& [name, path, tolerance, instances] : cases) {
         const ProcessResult result = run({"render", input, folder / name, path, "--plugin", "com.vl.test-gain", "--set",
-                                          "bypass=false", "--set", "gain=0.25"});
+                                          "bypass=false", "--set", "gain=0.25", "--instances", instances});
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_TRUE(framesNear(host::readImage(folder / name), expected, tolerance)) << name;
     }
@@ -72,6 +73,7 @@ TEST_F(CommandLine, MistakesGetAMessageAndAFailingExitAndWriteNothing) {
         {render({"--plugin", "com.other"}), "no plug-in has the identifier 'com.other'"},
         {render({"--set", "loss=1"}), "unknown parameter 'loss'"},
         {render({"--set", "gain=1x"}), "gain takes a number, not '1x'"},
+        {render({"--instances", "0"}), "--instances takes a number from 1 up"},
         {render({"--set", "bypass=maybe"}), "bypass takes true or false"},
         {render({"--set", "double_it=1"}), "'double_it' holds no value"},
         {render({"--set", "mode=THROW_ERROR"}), "rendering failed with kOfxStatFailed: out of gain"},
