@@ -37,6 +37,7 @@
 #define _hypotf(x, y) sqrt((x) * (x) + (y) * (y))
 #define _clampf(x, lo, hi) clamp(x, lo, hi)
 #define _mix(x, y, a) mix(x, y, a)
+#define _as_uint(x) as_type<uint>(x)
 
 constexpr sampler linearPixelSampler(coord::pixel, address::clamp_to_edge, filter::linear);
 constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_edge, filter::linear,
@@ -80,6 +81,7 @@ constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_e
 #define _hypotf(x, y) hypot(x, y)
 #define _clampf(x, lo, hi) fmin(fmax(x, lo), hi)
 #define _mix(x, y, a) ((x) * (1.0f - (a)) + (y) * (a))
+#define _as_uint(x) as_uint(x)
 
 __constant sampler_t linearPixelSampler = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
 __constant sampler_t linearNormalizedPixelSampler =

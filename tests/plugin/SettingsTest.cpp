@@ -165,6 +165,41 @@ TEST_F(Settings, OnlyARunningBlackAndWhiteFilmModeMakesGrainMonochrome) {
     }
 }
 
+TEST_F(Settings, HalationAndGrainBlurByTheirFilmGauge) {
+    // Radii in quarters of the frame width at a blur setting of 1.
+    const std::tuple<const char*, const char*, double, double> gauges[] = {
+        {"HA_PRESET_IMAX", "GRAIN_PRESET_IMAX", 0.001, 0.000225},
+        {"HA_PRESET_35MM", "GRAIN_PRESET_35MM", 0.002, 0.00045},
+        {"HA_PRESET_S35", "GRAIN_PRESET_S35", 0.0029167, 0.00065625},
+        {"HA_PRESET_S16", "GRAIN_PRESET_S16", 0.0056, 0.00126},
+    };
+    const auto levelOf = [](double radius, int width) {
+        return std::clamp(int(std::floor(std::log2(radius * width / 4 / 3))), 0, 16);
+    };
+    for (const auto& [halation, grain, halationRadius, grainRadius] : gauges) {
+        instance.set({{"ha_preset", halation}, {"gr_preset", grain}, {"ha_blur_amt", 2.0}, {"gr_blur", 0.5}});
+        const RecordedRun& run = render(3840, 1600);
+        for (const auto& [node, radius] : {std::pair{21, 2 * halationRadius}, {30, 0.5 * grainRadius}}) {
+            const auto blur = run.params<blur_params_t>(node);
+            EXPECT_EQ(run.paramBytes.at(node), run.paramBytes.at(node + 1)) << "both passes of node " << node;
+            EXPECT_NEAR(blur.blur_radius, radius, 1e-7) << halation << ", node " << node;
+            EXPECT_EQ(blur.mipmap_level, levelOf(radius, 3840)) << halation << ", node " << node;
+            EXPECT_EQ(run.nodes.at(node).mipLevel, blur.mipmap_level);
+            EXPECT_EQ(blur.blur_method, TEST_BLUR_METHOD_AUTO_LOD);
+            EXPECT_EQ(blur.channel, CHANNEL_RGB);
+            EXPECT_EQ(blur.active_aspect_ratio, 2.4f);
+            EXPECT_EQ(blur.image_width, 3840);
+            EXPECT_EQ(blur.image_height, 1600);
+            EXPECT_TRUE(blur.enable);
+        }
+    }
+    EXPECT_EQ(lastRun().params<blur_params_t>(21).mipmap_level, 1) << "Super 16 at twice the width: 10.75 pixels";
+
+    instance.set({{"ha_enable", false}, {"gr_enable", false}});
+    EXPECT_FALSE(render().params<blur_params_t>(21).enable);
+    EXPECT_FALSE(lastRun().params<blur_params_t>(30).enable);
+}
+
 TEST_F(Settings, EveryEncodingIdentifierNamesItsEnumerator) {
     for (size_t i = 0; i < reference::gamuts().size(); ++i) {
         const size_t curve = i % reference::curves().size();

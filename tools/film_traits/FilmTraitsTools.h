@@ -22,6 +22,10 @@ grain_mode_e str_to_grain_mode(const std::string& identifier);
 extern const Tool<ha_params_t> kHalationTool;
 halation_preset_e str_to_halation_preset(const std::string& identifier);
 
+// The blurs that widen the glow and soften the grain, for a frame of that size with that active aspect ratio.
+blur_params_t ha_params_to_blur_params(const ha_params_t& params, float aspect, int width, int height);
+blur_params_t gr_params_to_blur_params(const gr_params_t& params, float aspect, int width, int height);
+
 extern const Tool<df_params_t> kDiffusionTool;
 diffusion_preset_e str_to_diffusion_preset(const std::string& identifier);
 diffusion_strength_e str_to_diffusion_strength(const std::string& identifier);
