@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace vl::reference {
 namespace {
@@ -96,6 +97,26 @@ const std::vector<Gamut>& gamuts() {
     return all;
 }
 
+namespace {
+
+template <class T>
+const T& named(const std::vector<T>& all, const std::string& name) {
+    for (const T& each : all) {
+        if (each.name == name) return each;
+    }
+    throw std::invalid_argument("no reference for " + name);
+}
+
+}  // namespace
+
+const Curve& curveNamed(const std::string& name) { return named(curves(), name); }
+
+const Gamut& gamutNamed(const std::string& name) { return named(gamuts(), name); }
+
+Vec convert(const Vec& rgb, const Gamut& from, const Gamut& to) {
+    return solve(to.toXYZ, bradford(times(from.toXYZ, rgb), from.white, to.white));
+}
+
 Vec times(const Mat& m, const Vec& v) {
     Vec result;
     for (int i = 0; i < 3; ++i) result[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
@@ -150,6 +171,23 @@ Vec toGamut(const Vec& xyz, Chromaticity from, const Gamut& gamut) {
 }
 
 Vec referenceSkin(const Gamut& gamut) { return toGamut(labToXYZ({61.645, 11.87, 16.125}, kD50), kD50, gamut); }
+
+Vec fromSpherical(const Vec& hsv) {
+    const auto [hue, saturation, value] = hsv;
+    const Vec r{value * std::cos(saturation), value * std::cos(hue) * std::sin(saturation),
+                value * std::sin(hue) * std::sin(saturation)};
+    const Vec upright = rotated(r, {1, 0, 0}, -3 * pi / 4);
+    return rotated(upright, {0, -std::sqrt(0.5), std::sqrt(0.5)}, std::acos(1 / std::sqrt(3.0)));
+}
+
+Vec fromHsv(double hueDegrees, double saturation, double value) {
+    const double sector = std::fmod(std::fmod(hueDegrees, 360) + 360, 360) / 60;
+    const double chroma = value * saturation, rising = chroma * (1 - std::abs(std::fmod(sector, 2) - 1));
+    const Vec sectors[6] = {{chroma, rising, 0}, {rising, chroma, 0}, {0, chroma, rising},
+                            {0, rising, chroma}, {rising, 0, chroma}, {chroma, 0, rising}};
+    const Vec& shape = sectors[int(sector) % 6];
+    return {shape[0] + value - chroma, shape[1] + value - chroma, shape[2] + value - chroma};
+}
 
 Vec compressGamut(const Vec& rgb) {
     const Vec thresholds{0.85, 0.8, 0.85}, powers{1.5, 1.75, 2.0};

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vl::reference {
@@ -22,6 +23,8 @@ struct Curve {
 };
 /// In the order of transfer_function_e.
 const std::vector<Curve>& curves();
+/// The curve of that enumerator name; throws for any other.
+const Curve& curveNamed(const std::string& name);
 
 struct Gamut {
     const char* name;
@@ -30,6 +33,10 @@ struct Gamut {
 };
 /// In the order of primaries_e.
 const std::vector<Gamut>& gamuts();
+/// The gamut of that enumerator name; throws for any other.
+const Gamut& gamutNamed(const std::string& name);
+/// Linear RGB from one gamut to another, adapted from the first's white to the second's by Bradford.
+Vec convert(const Vec& rgb, const Gamut& from, const Gamut& to);
 
 Vec times(const Mat& m, const Vec& v);
 /// The x for which m · x = v.
@@ -39,6 +46,7 @@ Vec labToXYZ(const Vec& lab, Chromaticity white);
 
 /// (hue, saturation, value), by the two rotations that define the model.
 Vec spherical(const Vec& rgb);
+Vec fromSpherical(const Vec& hueSaturationValue);
 /// (hue, saturation, mean) of the cylindrical model: a primary has the saturation 1, red the hue 0 and green 2π/3.
 Vec cylindrical(const Vec& rgb);
 Vec fromCylindrical(const Vec& hueSaturationMean);
@@ -46,7 +54,8 @@ Vec fromCylindrical(const Vec& hueSaturationMean);
 Vec toGamut(const Vec& xyz, Chromaticity from, const Gamut& gamut);
 /// The one reference skin colour, linear in the gamut's primaries.
 Vec referenceSkin(const Gamut& gamut);
-
+/// The hexcone HSV model, with the hue in degrees.
+Vec fromHsv(double hueDegrees, double saturation, double value);
 /// The gamut compressor at the settings the plug-in always uses.
 Vec compressGamut(const Vec& rgb);
 
