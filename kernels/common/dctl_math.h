@@ -37,14 +37,17 @@ __DEVICE__ float powff(float base, float exponent) {
     return _copysignf(power, base);
 }
 
-__DEVICE__ float3 powff3(float3 base, float exponent) {
+// powff of each lane to its own exponent.
+__DEVICE__ float3 powff_f3(float3 base, float3 exponent) {
     const float3 magnitude = _fabs(base);
     float3 power = _exp2f(exponent * _log2f(magnitude));
-    if (exponent == 0.0f) power = splat3(1.0f);
-    if (exponent == 1.0f) power = magnitude;
-    if (exponent > 0.0f) power = select(power, splat3(0.0f), magnitude == 0.0f);
+    power = select(power, select(power, splat3(0.0f), exponent > 0.0f), magnitude == 0.0f);
+    power = select(power, magnitude, exponent == 1.0f);
+    power = select(power, splat3(1.0f), exponent == 0.0f);
     return _copysignf(power, base);
 }
+
+__DEVICE__ float3 powff3(float3 base, float exponent) { return powff_f3(base, splat3(exponent)); }
 
 // A power of a base that is not negative, to a positive exponent. On a CPU device it is many times faster than pow,
 // for an error that grows with the magnitude of the result's logarithm.

@@ -47,6 +47,8 @@ TEST(ShaderMath, SignPreservingPowerIsExactWhereItCanBe) {
                      {"powff3(V3(0, -0.3f, 4e4f), 1)", {0, -0.3f, 4e4f}},
                      {"powff3(V3(0, -2, 1e-20f), 0)", {1, -1, 1}},
                      {"powff3(V3(0, -0.0f, 0), 0.5f)", {0, 0, 0}},
+                     {"powff_f3(V3(0, -3, 0.7f), V3(0, 1, 0))", {1, -3, 1}},
+                     {"powff_f3(V3(0, 0, -0.0f), V3(2, 0, 1))", {0, 1, 0}},
                  });
 }
 
@@ -57,11 +59,11 @@ TEST(ShaderMath, SignPreservingPowerIsCloseToPowOverItsRange) {
         const float base = std::pow(10.0f, -6 + 10.0f * (x / 2) / (kBases / 2)) * (x % 2 ? -1 : 1);
         return Pixel{base, -4 + y / 16.0f};
     });
-    const Frame results = evaluate({"dctl_math"}, "V2(powff(in.x, in.y), powff3(splat3(in.x), in.y).z)", inputs);
+    const Frame results = evaluate({"dctl_math"}, "V3(powff(in.x, in.y), powff3(splat3(in.x), in.y).z, powff_f3(V3(2, in.x, 3), V3(1, in.y, 0)).y)", inputs);
     for (size_t i = 0; i < inputs.pixels.size(); ++i) {
         const double base = inputs.pixels[i][0], exponent = inputs.pixels[i][1];
         const double expected = std::copysign(std::pow(std::abs(base), exponent), base);
-        for (int c : {0, 1}) {
+        for (int c : {0, 1, 2}) {
             ASSERT_LE(std::abs(results.pixels[i][c] / expected - 1), 1e-5)
                 << "powff(" << base << ", " << exponent << ") is " << results.pixels[i][c];
         }
