@@ -1,5 +1,6 @@
 // The preset pair of each tool that has presets.
 #include "tests/plugin/LinkedPlugin.h"
+#include "tests/tools/film_look/CurvesPresetTable.h"
 
 namespace vl::test {
 namespace {
@@ -60,6 +61,22 @@ TEST_F(Presets, SettingDefaultsMovesNoValueAndApplyingMovesThemAll) {
         for (const auto& [name, value] : preset.some) EXPECT_EQ(fresh.value(name), value) << name;
         preset.apply(effect());
         EXPECT_EQ(takePluginEdits().size(), preset.controlled);
+    }
+}
+
+TEST_F(Presets, EachCurvesPresetSetsEveryControlledSliderToItsRowAndNothingElse) {
+    for (const CurvesPreset& row : kCurvesPresets) {
+        SCOPED_TRACE(instance.options("cu_preset").at(row.preset));
+        const auto controlled = controlledValues(row);
+        effect().setCurvesPresetDefaults(row.preset);
+        for (const auto& [name, value] : controlled) EXPECT_EQ(instance.defaultValue(name), Value(value)) << name;
+
+        effect().applyCurvesPreset(row.preset);
+        EXPECT_EQ(takePluginEdits().size(), controlled.size());
+        for (const auto& [name, value] : controlled) EXPECT_EQ(instance.value(name), Value(value)) << name;
+        EXPECT_EQ(instance.defaultValue("cu_blend"), Value(1.0));
+        EXPECT_EQ(instance.defaultValue("cu_draw_charts"), Value(false));
+        EXPECT_EQ(instance.defaultValue("cu_enable"), Value(false));
     }
 }
 

@@ -30,6 +30,8 @@ struct ToolTest : testing::Test {
     host::Instance instance{plugin};
 };
 
+inline reference::Vec rgbOf(const Pixel& p) { return {p[0], p[1], p[2]}; }
+
 /// Rows of hues all round the circle at several saturations and exposures, then greys from black to far above white.
 Frame rampsAndGreys(int width = 48, int height = 24);
 
