@@ -6,6 +6,7 @@
 #include "engine/DAGRunners.h"
 #include "engine/Sizes.h"
 #include "platform/Log.h"
+#include "tools/film_look/FilmLookTools.h"
 #include "tools/film_traits/FilmTraitsTools.h"
 
 namespace vl {
@@ -136,9 +137,8 @@ void VLEffectProcessor::processFloatBuffers(GpuInterface gpu, const float* sourc
     const float aspect = settleAspectRatio(width, height);
     coupleFilmModeAndGrain();
 
-    // TODO(blurred tools): dr_params_to_blur_params arrives with its tool's programs.
     const blur_params_t halationBlur = ha_params_to_blur_params(_halation, aspect, width, height);
-    const blur_params_t dynamicRangeBlur{};
+    const blur_params_t dynamicRangeBlur = dr_params_to_blur_params(_dynamicRange, aspect, width, height);
     const blur_params_t grainBlur = gr_params_to_blur_params(_grain, aspect, width, height);
 
     gc_params_t gamutCompressor = get_default_gc_params();

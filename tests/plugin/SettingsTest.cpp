@@ -149,6 +149,34 @@ TEST_F(Settings, OneAspectRatioFramesEveryToolAndLatticeFramesBringTheirOwn) {
     expectAspect(lastRun(), 50);
 }
 
+TEST_F(Settings, TheDynamicRangeMasksAreBlurredByAFractionOfTheRadius) {
+    struct Case {
+        double radius;
+        int width, height, level;
+    };
+    // 0.0375 × the radius × the width in pixels, from the coarsest level whose step stays within a third of that.
+    const Case cases[] = {{0.8, 1920, 1080, 4}, {0, 1920, 1080, 0}, {5, 3840, 2160, 7}, {0.1, 640, 360, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        instance.set("dr_radius", c.radius);
+        const RecordedRun& run = render(c.width, c.height);
+        for (int node : {10, 11}) {
+            const auto blur = run.params<blur_params_t>(node);
+            EXPECT_EQ(blur.blur_method, TEST_BLUR_METHOD_AUTO_LOD);
+            EXPECT_EQ(blur.channel, CHANNEL_RG);
+            EXPECT_EQ(blur.blur_radius, 0.15f * float(c.radius));
+            EXPECT_EQ(blur.mipmap_level, c.level);
+            EXPECT_EQ(blur.active_aspect_ratio, float(c.width) / float(c.height));
+            EXPECT_EQ(blur.image_width, c.width);
+            EXPECT_EQ(blur.image_height, c.height);
+            EXPECT_TRUE(blur.enable);
+        }
+        EXPECT_EQ(run.nodes[10].mipLevel, c.level);
+    }
+    instance.set("dr_enable", false);
+    EXPECT_FALSE(render().params<blur_params_t>(10).enable);
+}
+
 TEST_F(Settings, OnlyARunningBlackAndWhiteFilmModeMakesGrainMonochrome) {
     const std::tuple<const char*, bool, bool, grain_mode_e> cases[] = {
         {"FM_PRESET_NONE", true, false, GRAIN_MODE_COLOR},

@@ -1,0 +1,11 @@
+#include "DynamicRangeMaskTransform.h"
+
+__KERNEL__ void dynamicRangeMaskKernel(__BUFFER__ p_Input [[buffer(0)]], __BUFFER_WRITE__ p_Output [[buffer(8)]],
+                                       __ENTRY_ARGUMENTS__(dr_params_t)) {
+    const int x = p_Position.x, y = p_Position.y;
+    if (x >= p_Width || y >= p_Height) return;
+    float4 pixel = _buf2d(p_Input, x, y, p_Width);
+    if (params.enable)
+        pixel.xyz = dynamic_range_mask_transform(p_Width, p_Height, x, y, pixel.xyz, params, color_space);
+    _buf2d_write(p_Output, x, y, p_Width, pixel);
+}
