@@ -44,6 +44,10 @@ void ToolTest::expectPixels(const std::vector<PixelCase>& cases, double toleranc
     }
 }
 
+Frame row(const std::vector<Pixel>& pixels) {
+    return makeFrame(int(pixels.size()), 1, [&](int x, int) { return pixels[x]; });
+}
+
 Frame rampsAndGreys(int width, int height) {
     const int colourRows = height * 3 / 4;
     return makeFrame(width, height, [&](int x, int y) {

@@ -31,6 +31,10 @@ struct ToolTest : testing::Test {
 };
 
 inline reference::Vec rgbOf(const Pixel& p) { return {p[0], p[1], p[2]}; }
+inline Pixel grey(double value) { return {float(value), float(value), float(value), 1}; }
+
+/// One row of these pixels.
+Frame row(const std::vector<Pixel>& pixels);
 
 /// Rows of hues all round the circle at several saturations and exposures, then greys from black to far above white.
 Frame rampsAndGreys(int width = 48, int height = 24);

@@ -277,7 +277,9 @@ __DEVICE__ float3 curves_transform(int p_Width, int p_Height, int p_X, int p_Y, 
     float3 v = linear_to_log_f3(make_float3(p_R, p_G, p_B), curve.transfer_function);
     v = mixf3(v, apply_curves(v, curve, tail), params.blend);
     if (params.draw_charts) v = draw_curve_plot(v, p_Width, p_Height, p_X, p_Y, params, curve, tail);
-    return log_to_linear_f3(v, curve.transfer_function);
+    // Raised whites bend huge values past what a float holds; they stop at the largest one.
+    const float3 linear = log_to_linear_f3(v, curve.transfer_function);
+    return select(linear, _copysignf(splat3(FLT_MAX), linear), isinf(linear));
 }
 
 #endif

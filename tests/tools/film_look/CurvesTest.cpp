@@ -137,7 +137,7 @@ Frame greysAndColours() {
                                      {-0.01f, 0.2f, 0.05f, 1}, {4, 2, 1, 1},           {0.01f, 0.002f, 0.005f, 1},
                                      {30, 60, 5, 1},           {0.18f, 0.18f, 0.2f, 1}};
     return makeFrame(int(greys.size()), 2, [&](int x, int y) {
-        if (y == 0) return Pixel{greys[x], greys[x], greys[x], 1};
+        if (y == 0) return grey(greys[x]);
         return colours[x % colours.size()];
     });
 }
@@ -198,9 +198,7 @@ TEST_F(Curves, GivesTheWorkedValues) {
          {0.01f, 0.18f, 0.5f, float(0.18 * std::exp2(5.5))}},
     };
     for (const Case& c : cases) {
-        const Frame source = makeFrame(int(c.inputs.size()), 1, [&](int x, int) {
-            return Pixel{c.inputs[x], c.inputs[x], c.inputs[x], 1};
-        });
+        const Frame source = makeFrame(int(c.inputs.size()), 1, [&](int x, int) { return grey(c.inputs[x]); });
         instance.set(c.settings.edits()).require(c.what);
         EXPECT_TRUE(near(
             render(source),
@@ -262,6 +260,16 @@ TEST_F(Curves, MidGreyThroughAFilmStock) {
         const Zones zones[] = {s.red + s.luminance, s.green + s.luminance, s.blue + s.luminance};
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], 0.18 + zones[c].blacks / 100, 1e-6) << preset << " " << c;
     }
+}
+
+TEST_F(Curves, RaisedWhitesTakeHugeValuesNoFurtherThanTheLargestFloat) {
+    instance.set(CurveSettings{.luminance = {.whites = 6}}.edits()).require("whites");
+    const Frame out = render(row({grey(1e4f), grey(1e6f), {-1e6f, 1e6f, 0.5f, 1}}));
+    EXPECT_GT(out.at(0, 0)[0], 1e5f);
+    EXPECT_LT(out.at(0, 0)[0], std::numeric_limits<float>::max());
+    EXPECT_EQ(out.at(1, 0)[0], std::numeric_limits<float>::max());
+    EXPECT_EQ(out.at(2, 0)[1], std::numeric_limits<float>::max());
+    EXPECT_TRUE(std::isfinite(out.at(2, 0)[0]));
 }
 
 TEST_F(Curves, BlendZeroAndTheSwitchOffLeaveTheInput) {

@@ -6,8 +6,6 @@
 namespace vl::test {
 namespace {
 
-Pixel grey(double value) { return {float(value), float(value), float(value), 1}; }
-
 class DynamicRange : public ToolTest {
 protected:
     DynamicRange() { instance.set("dr_enable", true).require("dynamic range"); }

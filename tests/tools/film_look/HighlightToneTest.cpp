@@ -75,12 +75,6 @@ struct Tone {
     }
 };
 
-Frame row(const std::vector<Pixel>& pixels) {
-    return makeFrame(int(pixels.size()), 1, [&](int x, int) { return pixels[x]; });
-}
-
-Pixel grey(float value) { return {value, value, value, 1}; }
-
 void expectToned(const Frame& actual, const Frame& source, const Tone& tone) {
     for (int x = 0; x < source.width; ++x) {
         const Pixel& in = source.at(x, 0);
