@@ -1,4 +1,4 @@
-#include "engine/Sizes.h"
+#include "tools/Blurs.h"
 #include "tools/film_look/FilmLookTools.h"
 
 namespace vl {
@@ -19,15 +19,7 @@ const Tool<Params> kDynamicRangeTool{"dynamicRange", {
 // clang-format on
 
 blur_params_t dr_params_to_blur_params(const dr_params_t& params, float activeAspectRatio, int width, int height) {
-    const float radius = 0.15f * params.radius;
-    return {.blur_method = TEST_BLUR_METHOD_AUTO_LOD,
-            .channel = CHANNEL_RG,
-            .blur_radius = radius,
-            .mipmap_level = blur_amount_to_mipmap_level(radius, width, height),
-            .active_aspect_ratio = activeAspectRatio,
-            .image_width = width,
-            .image_height = height,
-            .enable = params.enable};
+    return toolBlur(0.15f * params.radius, CHANNEL_RG, activeAspectRatio, width, height, params.enable);
 }
 
 }  // namespace vl
