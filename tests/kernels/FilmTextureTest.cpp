@@ -77,5 +77,95 @@ TEST(HalationHue, IsTheLightRedOfBT709InEachWorkingSpace) {
     expectValues({"HalationTransform"}, 2e-6, cases);
 }
 
+/// The monotone cubic through points of increasing x, extended straight beyond both ends.
+double monotoneSpline(const std::vector<std::pair<double, double>>& points, double x) {
+    const int n = int(points.size());
+    const auto secant = [&](int i) {
+        return (points[i + 1].second - points[i].second) / (points[i + 1].first - points[i].first);
+    };
+    const auto tangent = [&](int i) {
+        if (i <= 0) return secant(0);
+        if (i >= n - 1) return secant(n - 2);
+        const double left = secant(i - 1), right = secant(i);
+        if (left * right <= 0) return 0.0;
+        const double hl = points[i].first - points[i - 1].first, hr = points[i + 1].first - points[i].first;
+        return 3 * (hl + hr) / ((hl + 2 * hr) / left + (2 * hl + hr) / right);
+    };
+    if (x <= points[0].first) return points[0].second + tangent(0) * (x - points[0].first);
+    if (x >= points[n - 1].first) return points[n - 1].second + tangent(n - 1) * (x - points[n - 1].first);
+    int i = 0;
+    while (i < n - 2 && points[i + 1].first <= x) ++i;
+    const double h = points[i + 1].first - points[i].first, t = (x - points[i].first) / h;
+    const double y0 = points[i].second, y1 = points[i + 1].second, d0 = tangent(i) * h, d1 = tangent(i + 1) * h;
+    return (2 * t * t * t - 3 * t * t + 1) * y0 + (t * t * t - 2 * t * t + t) * d0 + (-2 * t * t * t + 3 * t * t) * y1 +
+           (t * t * t - t * t) * d1;
+}
+
+using Points = std::vector<std::pair<double, double>>;
+const Points kDefaultFilter = {{0, -1.8},   {3.16, -2.9}, {10, -3.5},  {31.6, -4.3},
+                               {100, -5.4}, {316, -6.8},  {1000, -8.9}};
+
+/// A diffusion struct literal with these seven points, scale, size and image width.
+std::string filter(const Points& points, double scale = 1, double size = 1, int width = 1000) {
+    std::string text = "(df_params_t){DF_PRESET_DEFAULT, DF_STRENGTH_QUARTER, " + std::to_string(scale);
+    for (const auto& [x, y] : points) text += ", " + std::to_string(x) + ", " + std::to_string(y);
+    return text + ", false, 1, false, " + std::to_string(size) + ", 1, " + std::to_string(width) + ", 500, true}";
+}
+
+TEST(DiffusionSpread, EachElementOfTheFieldIsTheFallOffAtItsWrappedDistance) {
+    // At an image width of 1000 and a scale of 1, one pixel is one thousandth of the width.
+    const std::string psf = "diffusion_psf_transform(64, 48, %d, %d, (float3)(0), " + filter(kDefaultFilter) +
+                            ", (color_space_t){PRIMARIES_REC709, TF_LINEAR}).x";
+    const auto at = [&](int x, int y) {
+        std::string expression = psf;
+        for (const int v : {x, y}) expression.replace(expression.find("%d"), 2, std::to_string(v));
+        return expression;
+    };
+    const auto spread = [](double r) { return std::pow(10, monotoneSpline(kDefaultFilter, r)); };
+    expectValues({"DiffusionPSFTransform"}, 1e-5,
+                 {
+                     {at(0, 0), {std::pow(10, -1.8)}},
+                     {at(10, 0), {std::pow(10, -3.5)}},
+                     {at(54, 0), {std::pow(10, -3.5)}},  // 64 - 10
+                     {at(6, 40), {std::pow(10, -3.5)}},  // dy = 48 - 40
+                     {at(40, 0), {spread(24)}},
+                     {at(32, 24), {spread(std::hypot(32, 24))}},
+                     {at(2, 1), {spread(std::hypot(2, 1))}},
+                 });
+}
+
+TEST(DiffusionSpread, ScaleSizeAndWidthStretchTheCurveAndNoSizeIsAnImpulse) {
+    const auto spread = [](double u) { return std::pow(10, monotoneSpline(kDefaultFilter, u)); };
+    expectValues({"dctl_psf"}, 1e-5,
+                 {
+                     {"compute_diffusion_psf(20, " + filter(kDefaultFilter, 2, 0.5) + ")", {spread(20)}},
+                     {"compute_diffusion_psf(20, " + filter(kDefaultFilter, 1, 1, 2000) + ")", {spread(10)}},
+                     {"compute_diffusion_psf(-20, " + filter(kDefaultFilter, 0.5, 1) + ")", {spread(40)}},
+                     {"V2(compute_diffusion_psf(0, " + filter(kDefaultFilter, 1, 0) + "), compute_diffusion_psf(1, " +
+                          filter(kDefaultFilter, 1, 0) + "))",
+                      {1, 0}},
+                 });
+}
+
+TEST(DiffusionSpread, PointsOutOfOrderAreLeftOutAndTheCurveStaysFinite) {
+    // A point on another's x, and one behind it, as a look file may bring; the rest make the curve.
+    Points bad = kDefaultFilter;
+    bad[3].first = bad[2].first;
+    bad[5].first = 50;
+    const Points kept = {kDefaultFilter[0], kDefaultFilter[1], kDefaultFilter[2], kDefaultFilter[4], kDefaultFilter[6]};
+    // A last segment that rises, and a distance far beyond it: straight on, 10^v would overflow.
+    Points rising = kDefaultFilter;
+    rising[6].second = -0.5;
+    std::vector<Case> cases;
+    for (const double u : {0.0, 5.0, 20.0, 60.0, 400.0}) {
+        cases.push_back({"compute_diffusion_psf(" + std::to_string(u) + ", " + filter(bad) + ")",
+                         {std::pow(10, monotoneSpline(kept, u))}});
+    }
+    cases.push_back(
+        {"compute_diffusion_psf(600, " + filter(rising) + ")", {std::pow(10, monotoneSpline(rising, 600))}});
+    cases.push_back({"compute_diffusion_psf(90000, " + filter(rising) + ")", {std::pow(10, -0.5)}});
+    expectValues({"dctl_psf"}, 1e-5, cases);
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -40,9 +40,9 @@ TEST_F(Presets, SettingDefaultsMovesNoValueAndApplyingMovesThemAll) {
         {PRESET(FilmSat, FILM_SAT_PRESET_DEFAULT_POP),
          4,
          {{"fs_midtone_mid_sat_output", 1.15}, {"fs_shadow_max_sat_output", 1.0}}},
-        {PRESET(Diffusion, DF_PRESET_HBM, DF_STRENGTH_QUARTER),
+        {PRESET(Diffusion, DF_PRESET_HBM, DF_STRENGTH_EIGHTH),
          20,
-         {{"df_strength", "DF_STRENGTH_EIGHTH"}, {"df_scale_k", 0.63}, {"df_x_pos_3", 31.6}, {"df_y_pos_6", -9.05}}},
+         {{"df_strength", "DF_STRENGTH_EIGHTH"}, {"df_scale_k", 0.63}, {"df_x_pos_3", 31.6}, {"df_y_pos_6", -9.36}}},
         {PRESET(LensEffects, LE_PRESET_S),
          9,
          {{"le_ellipse_shape", 1.4},
@@ -123,6 +123,136 @@ TEST_F(Presets, ADiffusionFilterNarrowsTheStrengthsAndMayLackARow) {
                 ElementsAre("DF_STRENGTH_EIGHTH", "DF_STRENGTH_QUARTER", "DF_STRENGTH_HALF"));
     EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(1.0));
     EXPECT_EQ(instance.defaultValue("df_y_pos_0"), Value(-0.83)) << "still the fog's";
+}
+
+using testing::ElementsAreArray;
+
+struct FilterRow {
+    diffusion_preset_e preset;
+    diffusion_strength_e strength;
+    double baseStrength, scale;
+    std::vector<double> y;
+};
+
+// clang-format off
+const FilterRow kFilterRows[] = {
+    {DF_PRESET_DEFAULT, DF_STRENGTH_EIGHTH,  0.12, 1.0,  {-1.8, -2.9, -3.5, -4.3, -5.4, -6.8, -8.9}},
+    {DF_PRESET_DEFAULT, DF_STRENGTH_QUARTER, 0.25, 1.0,  {-1.8, -2.9, -3.5, -4.3, -5.4, -6.8, -8.9}},
+    {DF_PRESET_DEFAULT, DF_STRENGTH_HALF,    0.5,  1.0,  {-1.8, -2.9, -3.5, -4.3, -5.4, -6.8, -8.9}},
+    {DF_PRESET_DEFAULT, DF_STRENGTH_FULL,    1.0,  1.0,  {-1.8, -2.9, -3.5, -4.3, -5.4, -6.8, -8.9}},
+    {DF_PRESET_DEFAULT, DF_STRENGTH_DOUBLE,  1.0,  1.0,  {-1.8, -2.9, -3.5, -4.3, -5.4, -6.8, -8.9}},
+    {DF_PRESET_BPM,     DF_STRENGTH_EIGHTH,  0.54, 1.0,  {-0.74, -3.4, -3.7, -4.72, -5.99, -7.01, -7.97}},
+    {DF_PRESET_BPM,     DF_STRENGTH_QUARTER, 1.0,  1.0,  {-0.74, -3.41, -3.72, -4.74, -6.18, -7.37, -8.52}},
+    {DF_PRESET_BPM,     DF_STRENGTH_HALF,    1.25, 1.0,  {-1.26, -3.41, -3.72, -4.86, -6.29, -7.57, -8.36}},
+    {DF_PRESET_FOG,     DF_STRENGTH_QUARTER, 2.0,  1.0,  {-0.855, -1.63, -2.67, -3.63, -4.92, -6.4, -9.0}},
+    {DF_PRESET_FOG,     DF_STRENGTH_DOUBLE,  2.66, 1.0,  {-0.83, -1.29, -2.04, -3.26, -4.67, -6.35, -8.75}},
+    {DF_PRESET_HBM,     DF_STRENGTH_EIGHTH,  0.72, 0.63, {-1.24, -4.03, -4.3, -5.42, -6.77, -7.73, -9.36}},
+    {DF_PRESET_HBM,     DF_STRENGTH_QUARTER, 1.0,  0.63, {-1.24, -3.64, -4.08, -5.49, -6.77, -7.64, -9.05}},
+};
+// clang-format on
+const double kFilterX[] = {0, 3.16, 10, 31.6, 100, 316, 1000};
+
+TEST_F(Presets, EveryDiffusionFilterReadsBackAsItsTable) {
+    for (const FilterRow& row : kFilterRows) {
+        SCOPED_TRACE(testing::Message() << row.preset << ", " << row.strength);
+        effect().setDiffusionPresetDefaults(row.preset, row.strength);
+        EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(row.baseStrength));
+        EXPECT_EQ(instance.defaultValue("df_scale_k"), Value(row.scale));
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(instance.defaultValue("df_x_pos_" + std::to_string(i)), Value(kFilterX[i])) << i;
+            EXPECT_EQ(instance.defaultValue("df_y_pos_" + std::to_string(i)), Value(row.y[i])) << i;
+        }
+        EXPECT_EQ(instance.defaultValue("df_overall_radius"), Value(1.0));
+        EXPECT_EQ(instance.defaultValue("df_saturation_boost"), Value(1));
+        EXPECT_EQ(instance.defaultValue("df_draw_falloff"), Value(0));
+    }
+}
+
+TEST_F(Presets, EachFilterOffersItsOwnStrengthsAndNeverFull) {
+    const std::tuple<diffusion_preset_e, std::vector<std::string>, std::vector<std::string>, const char*> filters[] = {
+        {DF_PRESET_DEFAULT,
+         {"DF_STRENGTH_EIGHTH", "DF_STRENGTH_QUARTER", "DF_STRENGTH_HALF"},
+         {"1/8", "1/4", "1/2"},
+         "DF_STRENGTH_QUARTER"},
+        {DF_PRESET_BPM,
+         {"DF_STRENGTH_EIGHTH", "DF_STRENGTH_QUARTER", "DF_STRENGTH_HALF"},
+         {"1/8", "1/4", "1/2"},
+         "DF_STRENGTH_QUARTER"},
+        {DF_PRESET_FOG, {"DF_STRENGTH_QUARTER", "DF_STRENGTH_DOUBLE"}, {"1/4", "2"}, "DF_STRENGTH_QUARTER"},
+        {DF_PRESET_HBM, {"DF_STRENGTH_EIGHTH", "DF_STRENGTH_QUARTER"}, {"1/8", "1/4"}, "DF_STRENGTH_EIGHTH"},
+    };
+    for (const auto& [preset, options, labels, strength] : filters) {
+        for (const diffusion_strength_e asked : {DF_STRENGTH_QUARTER, DF_STRENGTH_FULL}) {
+            effect().setDiffusionPresetDefaults(preset, asked);
+            EXPECT_THAT(instance.options("df_strength"), ElementsAreArray(options)) << preset;
+            EXPECT_THAT(instance.param("df_strength").properties.strings(kOfxParamPropChoiceOption),
+                        ElementsAreArray(labels))
+                << preset;
+            EXPECT_EQ(instance.defaultValue("df_strength"), Value(strength)) << preset;
+        }
+    }
+}
+
+TEST_F(Presets, AFilterWithoutARowChangesNothing) {
+    effect().setDiffusionPresetDefaults(DF_PRESET_HBM, DF_STRENGTH_EIGHTH);
+    const auto options = instance.options("df_strength");
+    EXPECT_NO_THROW(effect().setDiffusionPresetDefaults(static_cast<diffusion_preset_e>(4), DF_STRENGTH_EIGHTH));
+    EXPECT_NO_THROW(effect().applyDiffusionPreset(static_cast<diffusion_preset_e>(-1), DF_STRENGTH_QUARTER));
+    EXPECT_EQ(instance.options("df_strength"), options);
+    EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(0.72));
+    EXPECT_EQ(instance.value("df_scale_k"), Value(0.63));
+}
+
+TEST_F(Presets, AFilterNotMadeInTheCurrentStrengthIsAppliedAtItsDefaultStrength) {
+    instance.set({{"df_preset", "DF_PRESET_FOG"}, {"df_strength", "DF_STRENGTH_HALF"}}).require("fog at a half");
+    takePluginEdits();
+    effect().applyDiffusionPreset(DF_PRESET_FOG, DF_STRENGTH_HALF);
+    EXPECT_EQ(instance.value("df_strength"), Value("DF_STRENGTH_QUARTER"));
+    EXPECT_EQ(instance.value("df_base_strength"), Value(2.0));
+    EXPECT_EQ(instance.value("df_y_pos_0"), Value(-0.855));
+    EXPECT_EQ(instance.value("df_y_pos_6"), Value(-9.0));
+    EXPECT_EQ(instance.defaultValue("df_y_pos_3"), Value(-3.63));
+}
+
+TEST_F(Presets, AFilterKeepsWhatTheSameBracketChanged) {
+    ParamHandles handles;
+    for (const ParamKey& key : kDiffusionTool.keys()) handles.fetch(effect(), key.identifier, key.kind);
+    instance.set({{"df_base_strength", 3.5}, {"df_strength", "DF_STRENGTH_HALF"}, {"df_y_pos_2", -1.0}});
+
+    applyDiffusionFilter(handles, DF_PRESET_FOG, DF_STRENGTH_HALF,
+                         {{"df_preset", true}, {"df_base_strength", true}, {"df_strength", true}});
+    EXPECT_EQ(instance.value("df_base_strength"), Value(3.5));
+    EXPECT_EQ(instance.value("df_strength"), Value("DF_STRENGTH_HALF")) << "chosen with the filter";
+    EXPECT_EQ(instance.value("df_y_pos_2"), Value(-4.0)) << "the catalogue's, as fog has no half";
+    EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(1.0));
+
+    // Black Pro Mist is made at a half, but the strength is not the user's this time: it goes to the default, a
+    // quarter.
+    applyDiffusionFilter(handles, DF_PRESET_BPM, DF_STRENGTH_HALF, {{"df_preset", true}, {"df_base_strength", true}});
+    EXPECT_EQ(instance.value("df_strength"), Value("DF_STRENGTH_QUARTER"));
+    EXPECT_EQ(instance.value("df_base_strength"), Value(3.5));
+    EXPECT_EQ(instance.value("df_y_pos_0"), Value(-0.74));
+    EXPECT_EQ(instance.value("df_y_pos_1"), Value(-3.41));
+    EXPECT_EQ(instance.value("df_scale_k"), Value(1.0));
+}
+
+TEST_F(Presets, EveryLensPresetReadsBackAsItsTable) {
+    const char* columns[] = {"le_protection_radius", "le_ellipse_shape",       "le_blur_angle",
+                             "le_blur_thickness",    "le_vignette_intensity",  "le_vignette_radius",
+                             "le_vignette_falloff",  "le_chromatic_aberration"};
+    const std::pair<lens_effect_preset_e, std::vector<double>> rows[] = {
+        {LE_PRESET_NONE, {0.25, 1.0, 2.0, 2.0, 0.0, 0.25, 0.75, 0.0}},
+        {LE_PRESET_B, {0.0, 0.7, 3.0, 2.0, 0.5, 0.1, 0.75, 0.0}},
+        {LE_PRESET_S, {0.0, 1.4, 3.0, 2.0, 1.0, 0.2, 1.0, 0.25}},
+    };
+    for (const auto& [preset, values] : rows) {
+        effect().setLensEffectsPresetDefaults(preset);
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(instance.defaultValue(columns[i]), Value(values[i])) << preset << ", " << columns[i];
+        }
+        EXPECT_EQ(instance.defaultValue("le_chromatic_aberration_channel"), Value("CHANNEL_R")) << preset;
+    }
+    EXPECT_EQ(instance.value("le_blur_angle"), Value(1.0)) << "the catalogue's, until a preset is applied";
 }
 
 }  // namespace

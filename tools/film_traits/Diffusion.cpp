@@ -93,19 +93,27 @@ constexpr const char* kResetByFilter[] = {
 }  // namespace
 
 void setDiffusionFilterDefaults(const ParamHandles& handles, diffusion_preset_e preset, diffusion_strength_e strength) {
-    const FilterRange& range = kFilterRanges.at(preset);
+    const auto range = kFilterRanges.find(preset);
+    if (range == kFilterRanges.end()) return;
     auto& choice = handles.get<OFX::StrChoiceParam>("df_strength");
     choice.resetOptions();
-    for (const StrengthOption& option : range.options) choice.appendOption(option.identifier, option.label);
-    choice.setDefault(range.defaultOption);
+    for (const StrengthOption& option : range->second.options) choice.appendOption(option.identifier, option.label);
+    choice.setDefault(range->second.defaultOption);
 
     setDefaults(handles, kCommonColumns, kCommonValues);
     kFilters.setDefaults(handles, {preset, strength});
 }
 
+// A filter that is not made in the current strength resets the strength to its default, and so is applied again at
+// that strength.
 void applyDiffusionFilter(const ParamHandles& handles, diffusion_preset_e preset, diffusion_strength_e strength,
                           const ChangedParameters& changed) {
     setDiffusionFilterDefaults(handles, preset, strength);
+    resetUnchanged(handles, kResetByFilter, changed);
+    const diffusion_strength_e reset =
+        str_to_diffusion_strength(handles.get<OFX::StrChoiceParam>("df_strength").getValue());
+    if (reset == strength) return;
+    setDiffusionFilterDefaults(handles, preset, reset);
     resetUnchanged(handles, kResetByFilter, changed);
 }
 
