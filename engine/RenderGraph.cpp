@@ -17,6 +17,7 @@ GraphParams withoutSpatialTools(GraphParams p) {
     p.grain.enable = p.grainBlur.enable = false;
     p.outputCharts.hide_legends = true;
     p.curves.draw_charts = false;
+    p.filmDensity.draw_density_chart = p.filmDensity.draw_smoothness_chart = false;
     return p;
 }
 

@@ -66,7 +66,12 @@ __DEVICE__ float rad_to_deg(float angle) { return angle * 360.0f / (2.0f * PI); 
 __DEVICE__ float deg_to_rad(float angle) { return angle * (2.0f * PI) / 360.0f; }
 
 // Remainders that are never negative. A negative whole multiple of y gives y, not 0.
-__DEVICE__ float mod(float x, float y) { return x < 0.0f ? y + _fmod(x, y) : _fmod(x, y); }
+__DEVICE__ float mod(float x, float y) {
+    // Within y of 0, which is where angles mostly are, the remainder needs no division: on a CPU device fmod costs as
+    // much as atan2.
+    if (_fabs(x) < y) return x < 0.0f ? y + x : x;
+    return x < 0.0f ? y + _fmod(x, y) : _fmod(x, y);
+}
 
 __DEVICE__ int mod_int(int x, int y) { return x < 0 ? y + x % y : x % y; }
 

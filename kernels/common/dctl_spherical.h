@@ -20,6 +20,12 @@ __DEVICE__ float3 rgb_to_spherical(float3 rgb) {
     return make_float3(hue, saturation, norm_f3(r));
 }
 
+// The hue alone, at half the cost. Near a negative neutral it may differ from rgb_to_spherical, which gives those 0.
+__DEVICE__ float spherical_hue(float3 rgb) {
+    const float3 tint = rgb - rgb.y;
+    return mod(arctan2f(dot_product(SPHERICAL_Z, tint), dot_product(SPHERICAL_Y, tint)), 2.0f * PI);
+}
+
 __DEVICE__ float3 spherical_to_rgb(float3 spherical) {
     const float hue = mod(spherical.x, 2.0f * PI);
     const float3 across = _cosf(hue) * SPHERICAL_Y + _sinf(hue) * SPHERICAL_Z;

@@ -120,7 +120,7 @@ TEST_F(Settings, TheSpatialBypassAndLatticeFramesAlsoHideCharts) {
                                    f.at("fd_draw_smoothness_chart")};
     };
     EXPECT_THAT(drawn(1920), testing::Each(1));
-    EXPECT_THAT(drawn(200), testing::ElementsAre(0, 0, 1, 1));
+    EXPECT_THAT(drawn(200), testing::Each(0));
     instance.set("spatial_bypass", true);
     EXPECT_THAT(drawn(1920), testing::Each(0));
 }

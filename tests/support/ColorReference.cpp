@@ -150,8 +150,10 @@ Vec labToXYZ(const Vec& lab, Chromaticity white) {
 Vec spherical(const Vec& rgb) {
     const Vec upright = rotated(rgb, {0, -std::sqrt(0.5), std::sqrt(0.5)}, -std::acos(1 / std::sqrt(3.0)));
     const Vec r = rotated(upright, {1, 0, 0}, 3 * pi / 4);
-    return {std::fmod(std::atan2(r[2], r[1]) + 2 * pi, 2 * pi), std::atan2(std::hypot(r[1], r[2]), r[0]),
-            std::hypot(r[0], r[1], r[2])};
+    const double saturation = std::atan2(std::hypot(r[1], r[2]), r[0]);
+    // A negative neutral has no hue of its own.
+    const double hue = std::abs(saturation - pi) < 1e-5 ? 0 : std::fmod(std::atan2(r[2], r[1]) + 2 * pi, 2 * pi);
+    return {hue, saturation, std::hypot(r[0], r[1], r[2])};
 }
 
 Vec cylindrical(const Vec& rgb) {

@@ -74,14 +74,19 @@ __DEVICE__ float3 get_colorchecker_xyz(float2 position) {
     return on_chart && on_patch ? get_colorchecker_patch_xyz((int)cell.y, (int)cell.x) : splat3(0.0f);
 }
 
-// The chart's third row holds the primaries and secondaries.
-__DEVICE__ float third_row_hue(int col, color_space_t color_space) {
-    return rgb_to_spherical(chart_xyz_to_rgb(get_colorchecker_patch_xyz(2, col), color_space)).x;
-}
-
+// The chart's third row holds the primaries and secondaries. One adaptation and one conversion serve all six.
 __DEVICE__ primary_hues_t get_primary_hues_colorchecker(color_space_t space) {
-    return make_primary_hues(third_row_hue(2, space), third_row_hue(3, space), third_row_hue(1, space),
-                             third_row_hue(5, space), third_row_hue(0, space), third_row_hue(4, space));
+    float adaptation[3][3], conversion[3][3], to_space[3][3];
+    bradford_adaptation_matrix(adaptation, WHITE_A, WHITE_E);
+    primaries_conversion_matrix(conversion, PRIMARIES_XYZ, space.primaries, true);
+    mm_33_33(to_space, conversion, adaptation);
+    float hues[6];
+    for (int col = 0; col < 6; ++col) {
+        __CONSTANTREF__ float* lab = colorchecker_colors_official_lab[2 * 6 + col];
+        const float3 xyz = LAB_to_XYZ(make_float3(lab[0], lab[1], lab[2]), WHITE_A);
+        hues[col] = spherical_hue(linear_to_log_f3(mv_33_3(to_space, xyz), space.transfer_function));
+    }
+    return make_primary_hues(hues[2], hues[3], hues[1], hues[5], hues[0], hues[4]);
 }
 
 __DEVICE__ primary_hues_t get_primary_hues_uniform() {
