@@ -1,10 +1,11 @@
-// frame_bench WIDTH HEIGHT [SWITCH]...
+// frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...
 //
 // A frame through the host, with the named boolean parameters on, on both OpenCL paths: device buffers on the host's
 // queue, and host memory on the plug-in's own context. Each is set against the floor that memory sets, a kernel that
 // only reads and writes each pixel, run once per pass; the host-memory path counts its upload and download as two
 // more passes. The frames and the floor run in turns, and each figure is the best of the runs. The first frame
-// includes compilation, so it shows a cold start when POCL_CACHE_DIR names an empty folder.
+// includes compilation, so it shows a cold start when POCL_CACHE_DIR names an empty folder. A switch may also be
+// turned off, and a choice given an option, such as fm_preset=FM_PRESET_TWO_STRIP.
 #include <cstdio>
 #include <map>
 #include <random>
@@ -43,7 +44,8 @@ void printRow(const char* what, const bench::Runs& runs, double floor, int passe
 }  // namespace
 
 int main(int argc, char** argv) try {
-    if (argc < 3) throw std::runtime_error("usage: frame_bench WIDTH HEIGHT [SWITCH]...");
+    if (argc < 3)
+        throw std::runtime_error("usage: frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...");
     host::Frame source = noise(std::stoi(argv[1]), std::stoi(argv[2]));
     host::Frame output(source.width, source.height);
     const host::OpenCLDevice device(CL_QUEUE_PROFILING_ENABLE);
@@ -52,7 +54,15 @@ int main(int argc, char** argv) try {
     bench::printMachine();
     std::printf("%d x %d", source.width, source.height);
     for (int i = 3; i < argc; ++i) {
-        instance.set(argv[i], true).require(argv[i]);
+        // NAME=VALUE sets a switch to true or false, or a choice to an option.
+        const std::string setting = argv[i];
+        const size_t equals = setting.find('=');
+        const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
+        if (equals == std::string::npos || value == "true" || value == "false") {
+            instance.set(name, equals == std::string::npos || value == "true").require(setting);
+        } else {
+            instance.set(name, value).require(setting);
+        }
         std::printf(" %s", argv[i]);
     }
     std::printf("\n");
