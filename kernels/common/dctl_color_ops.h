@@ -35,6 +35,19 @@ __DEVICE__ float limit_saturation_curve(float in, float max_in, float max_out) {
     return threshold + scale * u / powff(1.0f - powff(u, power), 1.0f / power);
 }
 
+// Turns a colour about the neutral axis, right-handed, by the angle whose cosine and sine are given: its mean and its
+// distance from the axis stay, and its hue grows by the angle in the spherical, cylindrical and (hue, chroma, mean)
+// models alike.
+__DEVICE__ float3 turn_hue_cos_sin(float3 rgb, float cosine, float sine) {
+    const float3 tint = rgb - compute_norm(rgb, NORM_MODE_MEAN);
+    const float3 across = make_float3(tint.z - tint.y, tint.x - tint.z, tint.y - tint.x) * 0.57735026919f;
+    return rgb + tint * (cosine - 1.0f) + across * sine;
+}
+
+__DEVICE__ float3 turn_hue(float3 rgb, float angle) {
+    return angle == 0.0f ? rgb : turn_hue_cos_sin(rgb, _cosf(angle), _sinf(angle));
+}
+
 // The limits are spherical saturations, in radians.
 __DEVICE__ float3 limit_saturation(float3 rgb, float max_in, float max_out) {
     float3 spherical = rgb_to_spherical(rgb);

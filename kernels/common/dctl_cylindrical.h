@@ -22,8 +22,19 @@ __DEVICE__ float3 cylindrical_ab_to_cylindrical(float3 v) {
     return make_float3(mod(arctan2f(v.z, v.y), 2.0f * PI), _hypotf(v.y, v.z), v.x);
 }
 
-__DEVICE__ float3 rgb_to_cylindrical_ab(float3 rgb) { return cylindrical_to_cylindrical_ab(rgb_to_cylindrical(rgb)); }
+// The (a, b) of a colour are its hue and saturation as a vector, which the chroma over the mean gives without a turn
+// through angles.
+__DEVICE__ float3 rgb_to_cylindrical_ab(float3 rgb) {
+    const float mean = compute_norm(rgb, NORM_MODE_MEAN);
+    if (mean == 0.0f) return splat3(0.0f);
+    const float3 relative = rgb / mean;
+    return make_float3(mean, (relative.x - 0.5f * (relative.y + relative.z)) / 3.0f,
+                       0.28867513459f * (relative.y - relative.z));
+}
 
-__DEVICE__ float3 cylindrical_ab_to_rgb(float3 v) { return cylindrical_to_rgb(cylindrical_ab_to_cylindrical(v)); }
+__DEVICE__ float3 cylindrical_ab_to_rgb(float3 v) {
+    const float a = v.y * v.x, b = 1.73205080757f * v.z * v.x;
+    return v.x + make_float3(2.0f * a, b - a, -b - a);
+}
 
 #endif

@@ -63,16 +63,24 @@ __DEVICE__ float complementary_hue_v_hue_curve(float hue, control_params_t p) {
     return single_hue_v_hue_curve(hue, p);
 }
 
-// Gathers and turns the hues around skin; saturation and mean stay.
-__DEVICE__ float3 skin_compressor(float3 rgb, sc_params_t sc, color_space_t color_space) {
-    const control_params_t curve = make_control_params(
-        get_skin_vec_cylindrical(color_space).x + deg_to_rad(sc.hue_offset),
-        _clampf(1.0f - sc.hue_compression, 0.0f, 2.0f), deg_to_rad(_clampf(sc.hue_rotation, -75.0f, 75.0f)),
-        sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
+// Gathers and turns the hues around skin, the given colour; saturation and mean stay.
+__DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float3 skin) {
+    const float variance = _clampf(1.0f - _fminf(sc.hue_compression, 1.0f), 0.0f, 2.0f);
+    const float rotation = deg_to_rad(_clampf(sc.hue_rotation, -75.0f, 75.0f));
+    if (variance == 1.0f && rotation == 0.0f) return rgb;  // The curve is the identity.
+    const control_params_t curve =
+        make_control_params(rgb_to_cylindrical(skin).x + deg_to_rad(sc.hue_offset), variance, rotation,
+                            sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
     float3 color = rgb_to_cylindrical(rgb);
+    if (color.z == 0.0f) return rgb;  // The model holds no chroma at a mean of 0.
     color.x = sc.curve_type == SINGLE_HUE ? single_hue_v_hue_curve(color.x, curve)
                                           : complementary_hue_v_hue_curve(color.x, curve);
     return cylindrical_to_rgb(color);
+}
+
+// Around the reference skin colour of the colour space.
+__DEVICE__ float3 skin_compressor(float3 rgb, sc_params_t sc, color_space_t color_space) {
+    return skin_compressor_around(rgb, sc, get_median_skin_chart_patch(color_space));
 }
 
 #endif

@@ -34,7 +34,6 @@
 #define make_float2(x, y) float2(x, y)
 #define make_int2(x, y) int2(x, y)
 
-#define _hypotf(x, y) sqrt((x) * (x) + (y) * (y))
 #define _clampf(x, lo, hi) clamp(x, lo, hi)
 #define _mix(x, y, a) mix(x, y, a)
 #define _as_uint(x) as_type<uint>(x)
@@ -78,7 +77,6 @@ constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_e
 #define make_float2(x, y) ((float2)(x, y))
 #define make_int2(x, y) ((int2)(x, y))
 
-#define _hypotf(x, y) hypot(x, y)
 #define _clampf(x, lo, hi) fmin(fmax(x, lo), hi)
 #define _mix(x, y, a) ((x) * (1.0f - (a)) + (y) * (a))
 #define _as_uint(x) as_uint(x)
@@ -111,6 +109,9 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int wi
 #error "Define KERNEL_METAL or KERNEL_OPENCL."
 #endif
 // clang-format on
+
+// Without the care of hypot, which on a CPU device costs many times as much.
+#define _hypotf(x, y) sqrt((x) * (x) + (y) * (y))
 
 // Both languages overload these for vectors.
 #define _fabs fabs

@@ -107,6 +107,22 @@ TEST(ColorOps, ASaturationExpansionRisesSteadilyPastItsLimit) {
     }
 }
 
+TEST(ColorOps, TurningAHueKeepsTheMeanAndTheDistanceFromGrey) {
+    const reference::Vec colour{0.7, -0.1, 0.4};
+    const reference::Vec turned = reference::spherical(colour);
+    const auto turn = [](const std::string& angle) {
+        return "({ float3 t = turn_hue(V3(0.7f, -0.1f, 0.4f), " + angle + "); rgb_to_spherical(t); })";
+    };
+    expectValues({"dctl_color_ops"}, 2e-6,
+                 {
+                     {"turn_hue(V3(3, 0, 0), 2 * PI / 3)", {0, 3, 0}},
+                     {"turn_hue_cos_sin(V3(0, 0, 3), 0, 1)", {1 + std::sqrt(3.0), 1 - std::sqrt(3.0), 1}},
+                     {"turn_hue(V3(0.5f, 0.5f, 0.5f), 1)", {0.5, 0.5, 0.5}},
+                     {turn("0.5f"), {turned[0] + 0.5, turned[1], turned[2]}},
+                     {turn("-0.5f"), {turned[0] - 0.5, turned[1], turned[2]}},
+                 });
+}
+
 TEST(HueCurves, MoveTheSelectedHueAndRejoinTheIdentity) {
     // The selected hue 0.1 lies so near the seam that its left bound, 0.65 below it, wraps. The right is 1.25 above.
     const std::string p = "make_control_params(0.1f, 0.5f, 0.2f, 0.2f, 0.5f, 1)";
@@ -147,6 +163,17 @@ TEST(HueCurves, TheSkinCompressorTurnsAndGathersHuesAroundSkin) {
                      {compress("PI", "0, 0, 10, 0, 0.2f, SINGLE_HUE"), {0, 0.3, 2}},
                      {compress("PI", "0, 0, 10, 0, 0.2f, COMPLEMENTARY_HUES"), {pi / 18, 0.3, 2}},
                  });
+    // The cylindrical model has no hue for a colour whose mean is 0; it passes as it is, and so does every colour
+    // when the curve is the identity.
+    const std::string w = "make_color_space(PRIMARIES_DWG, TF_LINEAR)";
+    expectValues(
+        {"dctl_hvh"}, 1e-7,
+        {
+            {"skin_compressor(V3(0.5f, -0.25f, -0.25f), make_sc_params(0, 0.5f, 10, 0, 0.2f, SINGLE_HUE), " + w + ")",
+             {0.5, -0.25, -0.25}},
+            {"skin_compressor(V3(0.3f, 0.2f, 0.1f), make_sc_params(5, 0, 0, 0, 0.2f, SINGLE_HUE), " + w + ")",
+             {0.3, 0.2, 0.1}},
+        });
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ Frame row(const std::vector<Pixel>& pixels) {
     return makeFrame(int(pixels.size()), 1, [&](int x, int) { return pixels[x]; });
 }
 
+void ToolTest::expectNoJumpAroundTheHueCircle(const std::vector<float>& saturations, const std::vector<float>& means) {
+    for (const float saturation : saturations) {
+        SCOPED_TRACE(testing::Message() << "saturation " << saturation);
+        const Frame rings = hueRings(1440, saturation, means);
+        expectNoJumpAlongTheRings(rings, render(rings));
+    }
+}
+
 Frame rampsAndGreys(int width, int height) {
     const int colourRows = height * 3 / 4;
     return makeFrame(width, height, [&](int x, int y) {
@@ -101,14 +109,16 @@ Frame hueRings(int hues, float saturation, const std::vector<float>& means) {
 
 void expectNoJumpAlongTheRings(const Frame& source, const Frame& rendered, double factor) {
     const auto step = [](const Frame& frame, int x, int y) {
-        const Pixel &a = frame.at(x, y), &b = frame.at((x + 1) % frame.width, y);
+        const int w = frame.width;
+        const Pixel &a = frame.at((x + w) % w, y), &b = frame.at((x + 1 + w) % w, y);
         return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
     };
     for (int y = 0; y < source.height; ++y) {
         float largest = 0;
         for (int x = 0; x < source.width; ++x) largest = std::max(largest, step(source, x, y));
         for (int x = 0; x < source.width; ++x) {
-            ASSERT_LE(step(rendered, x, y), factor * largest)
+            const float around = std::max(step(rendered, x - 1, y), step(rendered, x + 1, y));
+            ASSERT_LE(step(rendered, x, y), factor * around + largest)
                 << "row " << y << ", between hues " << x << " and " << (x + 1) % source.width << " of " << source.width;
         }
     }

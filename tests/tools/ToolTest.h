@@ -26,6 +26,10 @@ struct ToolTest : testing::Test {
     /// and expects every channel of each output within tolerance × max(1, |expected|).
     void expectPixels(const std::vector<PixelCase>& cases, double tolerance = 1e-5);
 
+    /// Renders rings of hues at each saturation, a row for each mean, and expects no jump along them.
+    void expectNoJumpAroundTheHueCircle(const std::vector<float>& saturations,
+                                        const std::vector<float>& means = {0.05f, 0.18f, 1.0f});
+
     host::Plugin plugin;
     host::Instance instance{plugin};
 };
@@ -47,9 +51,10 @@ void expectFiniteOverEverySlider(host::Instance& instance, const std::string& pr
 /// and at the channel means given, one row each.
 Frame hueRings(int hues, float saturation, const std::vector<float>& means);
 
-/// Expects no step between neighbours along a row of `rendered`, the last and the first pixel included, to exceed
-/// `factor` times the largest step between neighbours of `source`: a tool that is continuous in hue has no jump there.
-void expectNoJumpAlongTheRings(const Frame& source, const Frame& rendered, double factor = 10);
+/// Expects no step between neighbours along a row of `rendered`, the last and the first pixel included, to stand out:
+/// none may exceed `factor` times the larger step on either side of it, plus the largest step of `source`. A tool that
+/// is continuous in hue, however steep, changes little more from one step to the next.
+void expectNoJumpAlongTheRings(const Frame& source, const Frame& rendered, double factor = 4);
 
 /// With `lively` settings, which must change the picture, the tool gives back `source` exactly at blend 0 and when
 /// switched off, and never changes alpha.

@@ -87,10 +87,7 @@ TEST_F(SplitTone, IsContinuousAcrossTheSeamOfTheHueCircle) {
               {"cc_skin_hue_rotate_deg", -75.0},
               {"cc_distance_balance", 0.5}})
         .require("settings");
-    for (const float saturation : {0.15f, 0.6f}) {
-        const Frame rings = hueRings(1440, saturation, {0.05f, 0.18f, 1.0f});
-        expectNoJumpAlongTheRings(rings, render(rings));
-    }
+    expectNoJumpAroundTheHueCircle({0.15f, 0.6f});
 }
 
 TEST_F(SplitTone, StaysFiniteOverEverySlider) { expectFiniteOverEverySlider(instance, "cc_", rampsAndGreys()); }
