@@ -1,0 +1,12 @@
+// The foliage tool: the sector adjuster aimed at greens, with its contrast a stop below mid grey.
+#ifndef FOLIAGE_TOOL_TRANSFORM_H
+#define FOLIAGE_TOOL_TRANSFORM_H
+
+#include "dctl_sector_adjuster.h"
+
+__DEVICE__ float3 foliage_tool_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
+                                         fo_params_t params, color_space_t color_space) {
+    return sector_tool_transform(make_float3(p_R, p_G, p_B), params, -1.0f, 2.0f, color_space);
+}
+
+#endif

@@ -1,0 +1,62 @@
+// Selects the colours around a target hue, given in BT.709 terms, and changes their exposure, saturation and local
+// contrast; then turns the target hue.
+#ifndef DCTL_SECTOR_ADJUSTER_H
+#define DCTL_SECTOR_ADJUSTER_H
+
+#include "color_spaces.h"
+#include "dctl_color_ops.h"
+#include "dctl_cylindrical.h"
+#include "dctl_hvh.h"
+
+// Hues in radians. Factors are the identity at 1, exposure in stops and the hue turn at 0.
+__DEVICE__ float3 sector_adjustment(float3 in, float target_hue, float target_sat, float falloff,
+                                    float exposure_adjustment, float saturation_adjustment, float contrast_adjustment,
+                                    float pivot_stops, float contrast_width_stops, float hue_adjustment,
+                                    color_space_t color_space) {
+    const float3 pixel_ab = rgb_to_cylindrical_ab(_fmaxf(in, splat3(0.0f)));
+    const float2 a_p = make_float2(pixel_ab.y, pixel_ab.z);
+
+    const float3 target = color_space_conversion(cylindrical_to_rgb(make_float3(target_hue, target_sat, 0.18f)),
+                                                 make_color_space(PRIMARIES_REC709, TF_LINEAR), color_space, true);
+    const float3 target_ab = rgb_to_cylindrical_ab(target);
+    const float2 a_t = make_float2(target_ab.y, target_ab.z);
+
+    // Neutrals lie 0.3 / 1.3 of the way into the selection.
+    const float mask = qualify_half_ab(a_p, -0.3f * a_t, a_t);
+    const float directional_chroma = smoothed_nonnegative_dot_product_2d(a_p, a_t / _hypotf(a_t.x, a_t.y));
+
+    // The cylindrical saturation is the colour's distance from its mean over the mean, so it stays as the contrast
+    // moves the mean. Working on that distance keeps the chroma of a colour whose mean is 0, which the cylindrical
+    // model loses.
+    const float3 exposed = in * _exp2f(exposure_adjustment * directional_chroma);
+    const float mean = compute_norm(exposed, NORM_MODE_MEAN);
+    const float contrasted = contrast_adjustment == 1.0f ? mean
+                                                         : localized_contrast_bump(mean, contrast_adjustment,
+                                                                                   pivot_stops, contrast_width_stops);
+    const float scale = saturation_adjustment * (mean > 0.0f ? contrasted / mean : 1.0f);
+    float3 color = mixf3(in, contrasted + (exposed - mean) * scale, mask);
+
+    // The target hue turns by the adjustment, and the hues around it with it; the curve turns cylindrical hues, which
+    // are opposite for a negative mean.
+    if (hue_adjustment != 0.0f) {
+        const float3 hcm = rgb_to_hcmean(color);
+        const float hue = hcm.z < 0.0f ? hcm.x + PI : hcm.x;
+        const control_params_t turn =
+            make_control_params(rgb_to_cylindrical(target).x, 1.0f, hue_adjustment, falloff, falloff, 1.0f);
+        color = turn_hue(color, single_hue_v_hue_curve(hue, turn) - mod(hue, 2.0f * PI));
+    }
+    return color;
+}
+
+// A sky or foliage tool: the adjuster with its own contrast pivot and width. Depth darkens and saturates the
+// selection at once.
+__DEVICE__ float3 sector_tool_transform(float3 input, sk_params_t params, float pivot_stops, float contrast_width_stops,
+                                        color_space_t color_space) {
+    const float3 color = sector_adjustment(
+        input, deg_to_rad(params.target_hue), params.target_saturation, params.falloff,
+        params.exposure - 3.0f * params.depth, params.saturation + 0.5f * params.depth, params.contrast, pivot_stops,
+        contrast_width_stops, deg_to_rad(params.hue), make_color_space(color_space.primaries, TF_LINEAR));
+    return mixf3(input, color, params.blend);
+}
+
+#endif
