@@ -94,13 +94,13 @@ __DEVICE__ void primaries_conversion_matrix(__PRIVATE__ float m[3][3], primaries
 __DEVICE__ float3 color_space_conversion(float3 rgb, color_space_t source, color_space_t dest,
                                          bool chromatic_adaptation) {
     if (source.primaries == dest.primaries && source.transfer_function == dest.transfer_function) return rgb;
-    rgb = log_to_linear_f3(rgb, source.transfer_function);
+    if (source.transfer_function != TF_LINEAR) rgb = log_to_linear_f3(rgb, source.transfer_function);
     if (source.primaries != dest.primaries) {
         float m[3][3];
         primaries_conversion_matrix(m, source.primaries, dest.primaries, chromatic_adaptation);
         rgb = mv_33_3(m, rgb);
     }
-    return linear_to_log_f3(rgb, dest.transfer_function);
+    return dest.transfer_function == TF_LINEAR ? rgb : linear_to_log_f3(rgb, dest.transfer_function);
 }
 
 // CIE L*a*b* to XYZ, with the illuminant at Y = 1.

@@ -49,9 +49,69 @@ __DEVICE__ float3 powff_f3(float3 base, float3 exponent) {
 
 __DEVICE__ float3 powff3(float3 base, float exponent) { return powff_f3(base, splat3(exponent)); }
 
-// A power of a base that is not negative, to a positive exponent. On a CPU device it is many times faster than pow,
-// for an error that grows with the magnitude of the result's logarithm.
-__DEVICE__ float3 pow_positive3(float3 base, float3 exponent) { return _exp2f(exponent * _log2f(base)); }
+// log2 and exp2 of three channels, within a few ulps of the language's own. On a CPU device OpenCL's vector forms of
+// them cost several times what this plain arithmetic does; a GPU's are fast already.
+#if defined(KERNEL_OPENCL)
+
+// The work is done in four lanes: arithmetic on three makes the compiler clear the fourth after every step.
+
+// From the exponent and the mantissa m, brought into [√½, √2): ln m = ln(1 + x) by a polynomial in x = m − 1 (the
+// one of Cephes' logf), without a division.
+__DEVICE__ float3 log2_f3(float3 x3) {
+    const float4 x = (float4)(x3, 1.0f);
+    const int4 subnormal = x < 0x1p-126f;
+    const int4 bits = as_int4(select(x, x * 0x1p24f, subnormal));
+    float4 mantissa = as_float4((bits & 0x007fffff) | 0x3f800000);
+    const int4 high = mantissa > 1.41421356f;
+    mantissa = select(mantissa, 0.5f * mantissa, high);
+    const int4 exponent = ((bits >> 23) & 0xff) - 127 - (subnormal & 24) - high;
+    const float4 m = mantissa - 1.0f, m2 = m * m;
+    float4 p = fma(m, 7.0376836292e-2f, -1.1514610310e-1f);
+    p = fma(m, p, 1.1676998740e-1f);
+    p = fma(m, p, -1.2420140846e-1f);
+    p = fma(m, p, 1.4249322787e-1f);
+    p = fma(m, p, -1.6668057665e-1f);
+    p = fma(m, p, 2.0000714765e-1f);
+    p = fma(m, p, -2.4999993993e-1f);
+    p = fma(m, p, 3.3333331174e-1f);
+    const float4 ln = fma(m2 * m, p, fma(-0.5f, m2, m));
+    float4 result = fma(ln, 1.44269504f, convert_float4(exponent));
+    result = select(result, x, x == INFINITY);
+    result = select(result, (float4)(-INFINITY), x == 0.0f);
+    return select(result, (float4)(NAN), !(x >= 0.0f)).xyz;
+}
+
+// 2^n · 2^f with n the nearest integer and |f| ≤ ½; 2^n is made in two halves, so that it never leaves the range of a
+// float's exponent on the way. Results below 2^-125.5 are 0: arithmetic on subnormal numbers is slower by a factor of
+// a hundred on a CPU, and a power that tends to 0 goes through them.
+__DEVICE__ float3 exp2_f3(float3 x3) {
+    const float4 x = (float4)(x3, 0.0f);
+    const float4 clamped = fmin(fmax(x, -125.5f), 129.0f);
+    // Adding 1.5 · 2^23 rounds to an integer, which then stands in the mantissa's low bits.
+    const float4 shifted = clamped + 0x1.8p23f;
+    const int4 n = as_int4(shifted) - 0x4b400000, first = n >> 1;
+    const float4 t = (clamped - (shifted - 0x1.8p23f)) * 0.693147181f;
+    float4 fraction = fma(t, 0.000198412698f, 0.00138888889f);
+    fraction = fma(t, fraction, 0.00833333333f);
+    fraction = fma(t, fraction, 0.0416666667f);
+    fraction = fma(t, fraction, 0.166666667f);
+    fraction = fma(t, fraction, 0.5f);
+    fraction = fma(t, fraction, 1.0f);
+    fraction = fma(t, fraction, 1.0f);
+    const float4 result = fraction * as_float4((first + 127) << 23) * as_float4((n - first + 127) << 23);
+    return select(select(result, (float4)(0.0f), x < -125.5f), x, isnan(x)).xyz;
+}
+
+#else
+
+__DEVICE__ float3 log2_f3(float3 x) { return _log2f(x); }
+__DEVICE__ float3 exp2_f3(float3 x) { return _exp2f(x); }
+
+#endif
+
+// A power of a base that is not negative, to a positive exponent, for an error that grows with the magnitude of the
+// result's logarithm.
+__DEVICE__ float3 pow_positive3(float3 base, float3 exponent) { return exp2_f3(exponent * log2_f3(base)); }
 
 __DEVICE__ float powf2(float x) { return x * x; }
 

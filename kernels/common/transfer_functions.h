@@ -7,9 +7,9 @@
 
 // ACEScc (Academy S-2014-003), without the upper clamp of its decoder, and ACEScct (S-2016-001).
 
-__DEVICE__ float3 aces_log(float3 x) { return (_log2f(x) + 9.72f) / 17.52f; }
+__DEVICE__ float3 aces_log(float3 x) { return (log2_f3(x) + 9.72f) / 17.52f; }
 
-__DEVICE__ float3 aces_exp(float3 v) { return _exp2f(17.52f * v - 9.72f); }
+__DEVICE__ float3 aces_exp(float3 v) { return exp2_f3(17.52f * v - 9.72f); }
 
 __DEVICE__ float3 acescc_encode(float3 x) {
     return aces_log(select(x, 0x1p-16f + 0.5f * _fmaxf(x, splat3(0.0f)), x < 0x1p-15f));
@@ -42,11 +42,12 @@ __DEVICE__ float3 acescct_decode(float3 v) {
 #define LOGC3_F 0.092809f
 
 __DEVICE__ float3 logc3_encode(float3 x) {
-    return select(LOGC3_E * x + LOGC3_F, LOGC3_C * _log10f(LOGC3_A * x + LOGC3_B) + LOGC3_D, x > LOGC3_CUT);
+    return select(LOGC3_E * x + LOGC3_F, LOGC3_C * 0.301029996f * log2_f3(LOGC3_A * x + LOGC3_B) + LOGC3_D,
+                  x > LOGC3_CUT);
 }
 
 __DEVICE__ float3 logc3_decode(float3 v) {
-    return select((v - LOGC3_F) / LOGC3_E, (_exp10f((v - LOGC3_D) / LOGC3_C) - LOGC3_B) / LOGC3_A,
+    return select((v - LOGC3_F) / LOGC3_E, (exp2_f3(3.32192809f * (v - LOGC3_D) / LOGC3_C) - LOGC3_B) / LOGC3_A,
                   v > LOGC3_E * LOGC3_CUT + LOGC3_F);
 }
 
@@ -59,12 +60,13 @@ __DEVICE__ float3 logc3_decode(float3 v) {
 #define LOGC4_T (-0.0180569961f)  // (2^(6 − 14c/b) − 64) / a
 
 __DEVICE__ float3 logc4_encode(float3 x) {
-    return select((x - LOGC4_T) / LOGC4_S, (_log2f(LOGC4_A * x + 64.0f) - 6.0f) / 14.0f * LOGC4_B + LOGC4_C,
+    return select((x - LOGC4_T) / LOGC4_S, (log2_f3(LOGC4_A * x + 64.0f) - 6.0f) / 14.0f * LOGC4_B + LOGC4_C,
                   x >= LOGC4_T);
 }
 
 __DEVICE__ float3 logc4_decode(float3 v) {
-    return select(v * LOGC4_S + LOGC4_T, (_exp2f(14.0f * (v - LOGC4_C) / LOGC4_B + 6.0f) - 64.0f) / LOGC4_A, v >= 0.0f);
+    return select(v * LOGC4_S + LOGC4_T, (exp2_f3(14.0f * (v - LOGC4_C) / LOGC4_B + 6.0f) - 64.0f) / LOGC4_A,
+                  v >= 0.0f);
 }
 
 // DaVinci Intermediate.
@@ -74,9 +76,9 @@ __DEVICE__ float3 logc4_decode(float3 v) {
 #define DI_C 0.07329248f
 #define DI_M 10.44426855f
 
-__DEVICE__ float3 di_encode(float3 x) { return select(x * DI_M, (_log2f(x + DI_A) + DI_B) * DI_C, x > 0.00262409f); }
+__DEVICE__ float3 di_encode(float3 x) { return select(x * DI_M, (log2_f3(x + DI_A) + DI_B) * DI_C, x > 0.00262409f); }
 
-__DEVICE__ float3 di_decode(float3 v) { return select(v / DI_M, _exp2f(v / DI_C - DI_B) - DI_A, v > 0.02740668f); }
+__DEVICE__ float3 di_decode(float3 v) { return select(v / DI_M, exp2_f3(v / DI_C - DI_B) - DI_A, v > 0.02740668f); }
 
 // ITU-R BT.709. Its two segments do not quite meet: no linear value has a code between 0.081 and 0.08125.
 
@@ -108,7 +110,8 @@ __DEVICE__ float3 pq_decode(float3 v) {
     return PQ_PEAK * powff3(_fmaxf(root - PQ_C1, splat3(0.0f)) / (PQ_C2 - PQ_C3 * root), 1.0f / PQ_M1);
 }
 
-__DEVICE__ float3 log_to_linear_f3(float3 v, transfer_function_e tf) {
+// Inlined, so that a caller that passes the same function for every pixel pays for nothing but that one curve.
+__DEVICE__ __attribute__((always_inline)) float3 log_to_linear_f3(float3 v, transfer_function_e tf) {
     switch (tf) {
         case TF_ACESCC: return acescc_decode(v);
         case TF_ACESCCT: return acescct_decode(v);
@@ -121,7 +124,7 @@ __DEVICE__ float3 log_to_linear_f3(float3 v, transfer_function_e tf) {
     }
 }
 
-__DEVICE__ float3 linear_to_log_f3(float3 x, transfer_function_e tf) {
+__DEVICE__ __attribute__((always_inline)) float3 linear_to_log_f3(float3 x, transfer_function_e tf) {
     switch (tf) {
         case TF_ACESCC: return acescc_encode(x);
         case TF_ACESCCT: return acescct_encode(x);

@@ -70,6 +70,50 @@ TEST(ShaderMath, SignPreservingPowerIsCloseToPowOverItsRange) {
     }
 }
 
+/// The distance from a float to an exact value, in units of the last place of floats of that magnitude.
+double ulpsFrom(float value, double exact) {
+    const double unit = std::ldexp(1.0, std::max(std::ilogb(static_cast<float>(exact)), -126) - 23);
+    return std::abs(value - exact) / unit;
+}
+
+TEST(ShaderMath, FastLogarithmAndExponentialAreWithinAFewUlps) {
+    // Every binade of the float range, subnormals included, at 256 mantissas each; and exponents through the whole
+    // range in steps that meet every fraction.
+    constexpr int kColumns = 256;
+    const Frame inputs = makeFrame(kColumns, 277, [](int x, int y) {
+        const float mantissa = 1 + (x + 0.5f) / kColumns;
+        return Pixel{std::ldexp(mantissa, y - 150), (y - 138) + x / 256.0f + 0.001f};
+    });
+    const Frame results = evaluate({"dctl_math"}, "V2(log2_f3(splat3(in.x)).y, exp2_f3(splat3(in.y)).z)", inputs);
+    double worstLog = 0, worstExp = 0;
+    for (size_t i = 0; i < inputs.pixels.size(); ++i) {
+        const float x = inputs.pixels[i][0], y = inputs.pixels[i][1];
+        if (x > 0 && std::isfinite(x))
+            worstLog = std::max(worstLog, ulpsFrom(results.pixels[i][0], std::log2(double(x))));
+        const double power = std::exp2(double(y));
+        if (power < 3e38 && power >= 0x1p-125) worstExp = std::max(worstExp, ulpsFrom(results.pixels[i][1], power));
+    }
+    EXPECT_LE(worstLog, 2);
+    EXPECT_LE(worstExp, 1);
+
+    expectValues(
+        {"dctl_math"}, 0,
+        {
+            {"({ float3 l = log2_f3(V3(0, -0.0f, INFINITY)); V3(l.x == -INFINITY, l.y == -INFINITY, "
+             "l.z == INFINITY); })",
+             {1, 1, 1}},
+            {"({ float3 l = log2_f3(V3(-1, -INFINITY, NAN)); V3(isnan(l.x), isnan(l.y), isnan(l.z)); })", {1, 1, 1}},
+            {"log2_f3(V3(1, 2, 0x1p-149f))", {0, 1, -149}},
+            {"exp2_f3(V3(0, -1, 10))", {1, 0.5, 1024}},
+            {"({ float3 e = exp2_f3(V3(INFINITY, -INFINITY, 200)); V3(e.x == INFINITY, e.y, e.z == INFINITY); })",
+             {1, 0, 1}},
+            {"exp2_f3(V3(-200, -125, 127))", {0, 0x1p-125, 0x1p127}},
+            // Below 2^-125.5 the result is 0, and up to 2^128 it is finite.
+            {"({ float3 e = exp2_f3(V3(-126, -149, 127.99f)); V3(e.x, e.y, isfinite(e.z)); })", {0, 0, 1}},
+            {"isnan(exp2_f3(splat3(NAN)).x)", {1}},
+        });
+}
+
 TEST(ShaderMath, Norms) {
     const double expected[] = {2, 6, 3, 2 * 0.212639 + 6 * 0.715169 + 3 * 0.072192, 11 / 3.0, 6, 2, 7, 11};
     std::vector<Case> cases;
