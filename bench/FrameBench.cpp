@@ -71,6 +71,7 @@ int main(int argc, char** argv) try {
     test::OpenCLSpy spy;
     std::vector<std::vector<test::OpenCLSpy::Command>> frames;  // the device path's commands, frame by frame
     const auto onDevice = [&] {
+        spy.commands.clear();
         instance
             .render({.source = host::ImageView::packed(in.get(), source.width, source.height),
                      .output = host::ImageView::packed(out.get(), source.width, source.height),
