@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "bench/Floor.h"
@@ -99,16 +100,31 @@ int main(int argc, char** argv) try {
             byPass[i].times.push_back(eventMilliseconds(commands[i].event.get()));
         }
     }
-    int passes = 0;
+    // The FFT engine's passes run over the padded field, so they are set against their own time instead.
+    const std::set<std::string> fftPasses{"fftPack_single",          "fftUnpack_single", "fft_horizontal_single",
+                                          "transpose_single_buffer", "fftReducePartial", "fftReduceFinal",
+                                          "fftPackNormalize_single"};
+    int passes = 0, framePasses = 0;
+    double fft = 0;
     for (const auto& [i, times] : byPass) {
         const std::string& name = frames.front()[i].name;
         std::printf("    %-32s %8.2f ms  spread %3.0f%%\n", name.c_str(), times.best(), 100 * times.spread());
         passes += name != "copy";
+        if (fftPasses.contains(name)) {
+            fft += times.best();
+        } else {
+            framePasses += name != "copy";
+        }
     }
     const double pass = runs[2].best();
     std::printf("  %-34s %8.2f ms  spread %3.0f%%\n", "floor, one pass", pass, 100 * runs[2].spread());
     printRow("warm frame, host's queue", runs[0], passes * pass, passes);
     printRow("warm frame, host memory", runs[1], (passes + 2) * pass, passes + 2);
+    if (fft > 0) {
+        std::printf("  %-34s %8.2f ms  floor of %d passes %6.2f ms + FFT engine %6.2f ms   ratio %5.2f\n",
+                    "warm frame, host's queue", runs[0].best(), framePasses, framePasses * pass, fft,
+                    runs[0].best() / (framePasses * pass + fft));
+    }
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "frame_bench: %s\n", error.what());
