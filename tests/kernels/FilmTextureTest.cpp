@@ -4,6 +4,7 @@
 
 #include "kernels/common/param_structs.h"
 #include "tests/kernels/GpuHarness.h"
+#include "tests/support/SplineReference.h"
 
 namespace vl::test {
 namespace {
@@ -77,31 +78,8 @@ TEST(HalationHue, IsTheLightRedOfBT709InEachWorkingSpace) {
     expectValues({"HalationTransform"}, 2e-6, cases);
 }
 
-/// The monotone cubic through points of increasing x, extended straight beyond both ends.
-double monotoneSpline(const std::vector<std::pair<double, double>>& points, double x) {
-    const int n = int(points.size());
-    const auto secant = [&](int i) {
-        return (points[i + 1].second - points[i].second) / (points[i + 1].first - points[i].first);
-    };
-    const auto tangent = [&](int i) {
-        if (i <= 0) return secant(0);
-        if (i >= n - 1) return secant(n - 2);
-        const double left = secant(i - 1), right = secant(i);
-        if (left * right <= 0) return 0.0;
-        const double hl = points[i].first - points[i - 1].first, hr = points[i + 1].first - points[i].first;
-        return 3 * (hl + hr) / ((hl + 2 * hr) / left + (2 * hl + hr) / right);
-    };
-    if (x <= points[0].first) return points[0].second + tangent(0) * (x - points[0].first);
-    if (x >= points[n - 1].first) return points[n - 1].second + tangent(n - 1) * (x - points[n - 1].first);
-    int i = 0;
-    while (i < n - 2 && points[i + 1].first <= x) ++i;
-    const double h = points[i + 1].first - points[i].first, t = (x - points[i].first) / h;
-    const double y0 = points[i].second, y1 = points[i + 1].second, d0 = tangent(i) * h, d1 = tangent(i + 1) * h;
-    return (2 * t * t * t - 3 * t * t + 1) * y0 + (t * t * t - 2 * t * t + t) * d0 + (-2 * t * t * t + 3 * t * t) * y1 +
-           (t * t * t - t * t) * d1;
-}
-
-using Points = std::vector<std::pair<double, double>>;
+using reference::monotoneSpline;
+using reference::Points;
 const Points kDefaultFilter = {{0, -1.8},   {3.16, -2.9}, {10, -3.5},  {31.6, -4.3},
                                {100, -5.4}, {316, -6.8},  {1000, -8.9}};
 

@@ -11,9 +11,12 @@ __DEVICE__ float3 diffusion_blend_transform(int p_Width, int p_Height, int p_X, 
     if (!is_inside_bounds(get_image_bounds(p_Width, p_Height, params.active_aspect_ratio), p_X, p_Y)) return input_rgb;
 
     // Doubling the saturation of the minimum-based model keeps the smallest channel where it was.
-    float3 hsmin = rgb_to_hsmin(blur_rgba.xyz);
-    if (params.saturation_boost) hsmin.y *= 2.0f;
-    const float3 boosted = hsmin_to_rgb(hsmin);
+    float3 boosted = blur_rgba.xyz;
+    if (params.saturation_boost) {
+        float3 hsmin = rgb_to_hsmin(boosted);
+        hsmin.y *= 2.0f;
+        boosted = hsmin_to_rgb(hsmin);
+    }
     const float4 diffused = make_float4(boosted.x, boosted.y, boosted.z, blur_rgba.w);
     float4 out =
         mixf4(make_float4(input_rgb.x, input_rgb.y, input_rgb.z, 1.0f), diffused, params.base_strength * 0.10f);

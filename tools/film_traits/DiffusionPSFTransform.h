@@ -9,7 +9,8 @@ __DEVICE__ float4 diffusion_psf_transform(int p_Width, int p_Height, int p_X, in
                                           df_params_t params, color_space_t color_space) {
     const int dx = p_X > p_Width / 2 ? p_Width - p_X : p_X;
     const int dy = p_Y > p_Height / 2 ? p_Height - p_Y : p_Y;
-    const float s = compute_diffusion_psf(_hypotf((float)dx, (float)dy), params);
+    // Whole distances within a field cannot overflow, so the plain square root serves for the hypotenuse.
+    const float s = compute_diffusion_psf(_sqrtf((float)(dx * dx + dy * dy)), params);
     return make_float4(s, s, s, 1.0f);
 }
 

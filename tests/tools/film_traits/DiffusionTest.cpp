@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "tests/support/SplineReference.h"
 #include "tests/tools/ToolTest.h"
 
 namespace vl::test {
@@ -21,20 +22,11 @@ struct Diffusion : ToolTest {
     }
 };
 
-/// The fall-off between the points, in double precision: a monotone cubic, straight beyond the ends.
+/// The fall-off between the points, in double precision.
 double fallOff(double u) {
-    const auto secant = [](int i) { return (kY[i + 1] - kY[i]) / (kX[i + 1] - kX[i]); };
-    const auto tangent = [&](int i) {
-        if (i == 0 || i == 6) return secant(i == 0 ? 0 : 5);
-        const double left = secant(i - 1), right = secant(i), hl = kX[i] - kX[i - 1], hr = kX[i + 1] - kX[i];
-        return left * right <= 0 ? 0 : 3 * (hl + hr) / ((hl + 2 * hr) / left + (2 * hl + hr) / right);
-    };
-    if (u >= kX[6]) return kY[6] + tangent(6) * (u - kX[6]);
-    int i = 0;
-    while (i < 5 && kX[i + 1] <= u) ++i;
-    const double h = kX[i + 1] - kX[i], t = (u - kX[i]) / h;
-    return (2 * t * t * t - 3 * t * t + 1) * kY[i] + (t * t * t - 2 * t * t + t) * h * tangent(i) +
-           (3 * t * t - 2 * t * t * t) * kY[i + 1] + (t * t * t - t * t) * h * tangent(i + 1);
+    reference::Points points;
+    for (int i = 0; i < 7; ++i) points.emplace_back(kX[i], kY[i]);
+    return reference::monotoneSpline(points, u);
 }
 
 TEST_F(Diffusion, AFlatFrameStaysFlatAndTheBoostMovesEachChannelAwayFromTheSmallest) {
