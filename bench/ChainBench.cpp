@@ -1,7 +1,7 @@
 // chain_bench [WIDTH HEIGHT]
 //
 // The engine's two spatial chains as the graph runs them, against the floor of their passes: the two-pass blur with
-// its copy into an image and its mip levels, at three radii; and the diffusion chain of FFT nodes (packing with mirror
+// its copy into an image and its mip levels, at four radii; and the diffusion chain of FFT nodes (packing with mirror
 // padding, normalisation of the point-spread function, the row transforms and transposes, the spectral multiply and
 // the unpacking), against FFTW on all cores doing its three transforms of the same padded fields. The tools' own
 // programs around the chains are stand-ins that do nothing, and are not timed.
@@ -124,7 +124,7 @@ void blurs(const host::OpenCLDevice& device, const bench::Floor& floor, int widt
     constexpr int kPasses = 3;  // the copy into an image and the two passes; the mip levels are not counted
     std::printf("  blur pair (floor of %d passes; the mip levels are not counted)\n", kPasses);
     std::printf("    %-14s %9s %9s %9s %7s %7s\n", "radius", "pair", "floor", "ratio", "spread", "floor±");
-    for (const float pixels : {6.0f, 50.0f, 400.0f}) {
+    for (const float pixels : {2.5f, 6.0f, 50.0f, 400.0f}) {
         GraphParams params = linearFrame(width, height);
         params.halation.enable = true;
         params.halationBlur = {.blur_method = TEST_BLUR_METHOD_AUTO_LOD,

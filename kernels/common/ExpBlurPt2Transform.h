@@ -10,7 +10,8 @@ __DEVICE__ float3 exp_blur_pt2_transform(int p_Width, int p_Height, int p_X, int
     while (next_taps(&blur)) {
         const int below = reflect_into(p_Y - blur.offset, blur.picture.y_bounds);
         const int above = reflect_into(p_Y + blur.offset, blur.picture.y_bounds);
-        add_taps(&blur, _tex2d_sample(p_Input, p_X, below), _tex2d_sample(p_Input, p_X, above));
+        // At a pixel's centre a sample is the texel itself, and a plain read is many times faster on a CPU device.
+        add_taps(&blur, _tex2d(p_Input, p_X, below), _tex2d(p_Input, p_X, above));
     }
     return blur.sum / blur.weights;
 }

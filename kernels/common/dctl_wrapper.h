@@ -97,8 +97,12 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int wi
     const float2 position = (float2)((x + 0.5f) / width, (y + 0.5f) / height);
 #define LEVEL(n) case n: return read_imagef(level##n, linearNormalizedPixelSampler, position)
     switch (clamp(lod, 0, MAXMIPS - 1)) {
-        // A normalised position misses a pixel's centre by a rounding error, and lets its neighbour bleed in.
-        default: return _tex2d_sample(level0, x, y);
+        // A normalised position misses a pixel's centre by a rounding error, and lets its neighbour bleed in. At a
+        // whole pixel, a plain read gives the same texel several times faster on a CPU device.
+        default: return x == floor(x) && y == floor(y)
+                     ? _tex2d(level0, clamp((int)x, 0, get_image_width(level0) - 1),
+                              clamp((int)y, 0, get_image_height(level0) - 1))
+                     : _tex2d_sample(level0, x, y);
                   LEVEL(1); LEVEL(2);  LEVEL(3);  LEVEL(4);  LEVEL(5);  LEVEL(6);  LEVEL(7);
         LEVEL(8); LEVEL(9); LEVEL(10); LEVEL(11); LEVEL(12); LEVEL(13); LEVEL(14); LEVEL(15);
     }
