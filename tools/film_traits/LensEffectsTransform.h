@@ -59,14 +59,16 @@ __DEVICE__ void add_swirl_sample(__PRIVATE__ swirl_sums_t* sums, swirl_t swirl, 
     const float across = sums->c_direction.x * from_centre.y - sums->c_direction.y * from_centre.x;
     const bool within = s_radius > 0.0f ? along > 0.0f && _fabs(across) <= sums->tan_angle * along
                                         : angular_distance(0.0f, sums->c_angle) <= sums->angle;
-    float2 on_arc;
-    if (within) {
-        on_arc = s_radius > 0.0f ? sums->centre + from_centre * (sums->c_radius / s_radius)
-                                 : polar_to_pixel(sums->c_radius, 0.0f, sums->centre);
+    // On the ray through s the nearest point is as far from s as the two radii differ.
+    float off_arc;
+    if (within && s_radius > 0.0f) {
+        off_arc = _fabs(s_radius - sums->c_radius);
     } else {
-        on_arc = across >= 0.0f ? sums->last_end : sums->first_end;
+        const float2 end = within           ? polar_to_pixel(sums->c_radius, 0.0f, sums->centre)
+                           : across >= 0.0f ? sums->last_end
+                                            : sums->first_end;
+        off_arc = length(s - end);
     }
-    const float off_arc = length(s - on_arc);
     if (off_arc > sums->reach + 0.5f) return;
     const float delta = s_radius > 0.0f ? _atan2f(_fabs(across), along) : angular_distance(0.0f, sums->c_angle);
     if (delta > 5.0f * sums->angle / 3.5f && delta >= 1e-8f) return;
