@@ -28,7 +28,12 @@ using DAGRunner = RunReport(void* queue, int width, int height, const float* inp
 /// tells the frame as incomplete. Runs on one context take turns.
 DAGRunner RunOpenCLDAG;
 
+/// The same contract on Metal, but a program that fails to compile ends the run at once with nothing written. Runs on
+/// one device take turns.
 DAGRunner RunMetalDAG;
+
+/// Releases everything kept for any Metal device. No run may be in progress.
+void CleanupMetalDAGResources();
 
 /// An OpenCL queue of the plug-in's own that lasts as long as the process; null on a machine without a device.
 void* residentOpenCLQueue();

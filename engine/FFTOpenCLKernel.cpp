@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "EmbeddedPrograms.h"
+#include "engine/FFTTables.h"
 #include "engine/OpenCLCalls.h"
 #include "engine/Sizes.h"
 #include "platform/Log.h"
@@ -20,33 +19,6 @@ constexpr size_t kReduceThreads = 256;
 constexpr size_t kRowThreads = 128;
 
 using Range = std::array<size_t, 2>;
-
-/// Element j of the row that the butterflies start from is element order[j] of the input: the digit reversal for
-/// radix-3 stages followed by radix-2 stages.
-std::vector<cl_int> digitReversedOrder(int length) {
-    std::vector<cl_int> order(length);
-    for (int i = 0; i < length; ++i) {
-        int reversed = 0;
-        for (int digits = i, rest = length; rest > 1;) {
-            const int radix = rest % 2 == 0 ? 2 : 3;
-            reversed = reversed * radix + digits % radix;
-            digits /= radix;
-            rest /= radix;
-        }
-        order[reversed] = i;
-    }
-    return order;
-}
-
-/// (cos, sin) of 2πk / length. Tabulated in double precision, they are both faster and more exact than the device's.
-std::vector<std::array<float, 2>> unitRoots(int length) {
-    std::vector<std::array<float, 2>> roots(length);
-    for (int k = 0; k < length; ++k) {
-        const double angle = 2 * std::numbers::pi * k / length;
-        roots[k] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
-    }
-    return roots;
-}
 
 cl::Kernel createKernelFromProgram(cl_program program, const char* name) {
     cl_int status = CL_SUCCESS;
@@ -203,8 +175,6 @@ struct FFTOpenCLKernelImpl {
                enqueueTiles(queue, transposeKernel, plan.length, rowCount, labels.transpose);
     }
 };
-
-size_t GetPaddedBufferSize(int fftW, int fftH) { return Size{fftW, fftH}.bytes(); }
 
 FFTOpenCLKernel::FFTOpenCLKernel() : _impl(std::make_unique<FFTOpenCLKernelImpl>()) {}
 

@@ -6,11 +6,10 @@
 
 #include <memory>
 
+#include "engine/FFTTables.h"
 #include "platform/OpenCL.h"
 
 namespace vl {
-
-size_t GetPaddedBufferSize(int fftW, int fftH);
 
 struct FFTOpenCLKernelImpl;
 

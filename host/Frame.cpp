@@ -1,5 +1,7 @@
 #include "host/Frame.h"
 
+#include <cstring>
+
 namespace vl::host {
 
 void requireSuccess(cl_int status, const std::string& what) {
@@ -28,6 +30,35 @@ Frame OpenCLDevice::download(cl_mem buffer, int width, int height) const {
     Frame frame(width, height);
     download(buffer, frame.pixels.data(), frame.bytes());
     return frame;
+}
+
+MetalDevice::MetalDevice() : _device(mtl::Device::createSystemDefault()) {
+    if (!_device) throw std::runtime_error("Metal: there is no device");
+    _queue = _device.newCommandQueue();
+}
+
+mtl::Buffer MetalDevice::upload(const Frame& frame) const {
+    mtl::Buffer buffer = _device.newBuffer(frame.bytes(), mtl::StorageMode::Shared);
+    if (!buffer) throw std::runtime_error("Metal: unable to create a buffer");
+    std::memcpy(buffer.contents(), frame.pixels.data(), frame.bytes());
+    return buffer;
+}
+
+Frame MetalDevice::download(const mtl::Buffer& buffer, int width, int height) const {
+    Frame frame(width, height);
+    std::memcpy(frame.pixels.data(), buffer.contents(), frame.bytes());
+    return frame;
+}
+
+Frame renderFrame(Instance& instance, const Frame& source, const MetalDevice& device, double time) {
+    const mtl::Buffer from = device.upload(source), to = device.upload(Frame(source.width, source.height));
+    instance
+        .render({.source = ImageView::packed(from.get(), source.width, source.height),
+                 .output = ImageView::packed(to.get(), source.width, source.height),
+                 .time = time,
+                 .metalQueue = device.queue().get()})
+        .require("rendering");
+    return device.download(to, source.width, source.height);
 }
 
 Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/Instance.h"
+#include "platform/Metal.h"
 #include "platform/OpenCL.h"
 
 namespace vl::host {
@@ -45,10 +46,29 @@ private:
     cl::Session _session;
 };
 
+/// The host's Metal device and command queue; here that of the CPU back end. Throws where there is no device.
+class MetalDevice {
+public:
+    MetalDevice();
+
+    const mtl::Device& device() const { return _device; }
+    const mtl::CommandQueue& queue() const { return _queue; }
+
+    /// A buffer of shared storage that holds the frame.
+    mtl::Buffer upload(const Frame& frame) const;
+    Frame download(const mtl::Buffer& buffer, int width, int height) const;
+
+private:
+    mtl::Device _device;
+    mtl::CommandQueue _queue;
+};
+
 /// Throws for any status but CL_SUCCESS.
 void requireSuccess(cl_int status, const std::string& what);
 
 /// Renders on `device` with OpenCL enabled or, without a device, in host memory. Throws ActionError on failure.
 Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time = 0);
+/// Renders in Metal buffers on the device's queue, with Metal enabled.
+Frame renderFrame(Instance& instance, const Frame& source, const MetalDevice& device, double time = 0);
 
 }  // namespace vl::host

@@ -56,6 +56,7 @@ Properties hostProperties() {
         {kOfxImageEffectPropSetableFrameRate, 0},
         {kOfxImageEffectPropSetableFielding, 0},
         {kOfxImageEffectPropOpenCLRenderSupported, "true"},
+        {kOfxImageEffectPropMetalRenderSupported, "true"},
         {kOfxParamHostPropSupportsStrChoice, 1},
         {kOfxParamHostPropSupportsStrChoiceAnimation, 1},
         {kOfxParamHostPropSupportsBooleanAnimation, 1},

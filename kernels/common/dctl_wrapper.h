@@ -47,8 +47,13 @@ constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_e
 #define _tex2d(tex, x, y) (tex).read(uint2(x, y))
 #define _tex2d_write(tex, x, y, value) (tex).write(value, uint2(x, y))
 #define _tex2d_sample(tex, x, y) (tex).sample(linearPixelSampler, float2((x) + 0.5f, (y) + 0.5f))
-#define _tex2d_sample_lod(tex, x, y, width, height, lod) \
-    (tex).sample(linearNormalizedSampler, float2(((x) + 0.5f) / (width), ((y) + 0.5f) / (height)), level(lod))
+#define _tex2d_sample_lod(tex, x, y, width, height, lod) _sample_mip_level(tex, x, y, width, height, lod)
+
+float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int width, int height, int lod) {
+    // A normalised position misses a pixel's centre by a rounding error, and lets its neighbour bleed in.
+    if (lod <= 0) return _tex2d_sample(texture, x, y);
+    return texture.sample(linearNormalizedSampler, float2((x + 0.5f) / width, (y + 0.5f) / height), level(lod));
+}
 
 #elif defined(KERNEL_OPENCL)
 

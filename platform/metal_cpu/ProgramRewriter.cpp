@@ -339,32 +339,32 @@ private:
                     arguments += "__vl_attribute<" + b.type + ">(__i." + std::string(b.kind) + ")";
                 }
             }
-            text += "static void __vl_thread_" + name +
+            text += "static void __vl_kernel_thread_" + name +
                     "(const vl_metal_dispatch* __d, vl_metal_size __g, vl_metal_size __t) {\n"
                     "    const __vl_thread_ids __i = __vl_ids(__d, __g, __t);\n    (void)__i;\n    " +
                     name + "(" + arguments +
                     ");\n}\n"
-                    "static void __vl_group_" +
+                    "static void __vl_kernel_group_" +
                     name +
                     "(const vl_metal_dispatch* __d, vl_metal_size __g) {\n"
                     "    const vl_metal_size __s = __d->threads_per_threadgroup;\n"
                     "    for (unsigned z = 0; z < __s.z; ++z)\n"
                     "        for (unsigned y = 0; y < __s.y; ++y)\n"
-                    "            for (unsigned x = 0; x < __s.x; ++x) __vl_thread_" +
+                    "            for (unsigned x = 0; x < __s.x; ++x) __vl_kernel_thread_" +
                     name +
                     "(__d, __g, {x, y, z});\n}\n"
-                    "static void __vl_one_" +
+                    "static void __vl_kernel_one_" +
                     name +
                     "(const vl_metal_dispatch* __d, vl_metal_size __g, vl_metal_size __t) {\n"
-                    "    __vl_current_dispatch = __d;\n    __vl_thread_" +
+                    "    __vl_current_dispatch = __d;\n    __vl_kernel_thread_" +
                     name + "(__d, __g, __t);\n}\n";
-            text += "static const vl_metal_binding __vl_bindings_" + name + "[] = {" + bindings +
+            text += "static const vl_metal_binding __vl_kernel_bindings_" + name + "[] = {" + bindings +
                     "{VL_METAL_BUFFER_BINDING, 0, 0, 0}};\n";
             entries += "    {\"" + name + "\", " +
                        std::to_string(std::ranges::count_if(
                            k.bindings, [](const Binding& b) { return b.kind == "buffer" || b.kind == "texture"; })) +
-                       ", __vl_bindings_" + name + ", " + (_usesBarriers ? "1" : "0") + ", __vl_group_" + name +
-                       ", __vl_one_" + name + "},\n";
+                       ", __vl_kernel_bindings_" + name + ", " + (_usesBarriers ? "1" : "0") + ", __vl_kernel_group_" +
+                       name + ", __vl_kernel_one_" + name + "},\n";
         }
         text += "static const vl_metal_entry __vl_entries[] = {\n" + entries + "    {0, 0, 0, 0, 0, 0}};\n";
         text +=

@@ -1,6 +1,7 @@
 #include <complex>
 #include <numbers>
 
+#include "engine/FFTMetalKernel.h"
 #include "engine/FFTOpenCLKernel.h"
 #include "engine/Sizes.h"
 #include "tests/engine/EngineSupport.h"
@@ -29,22 +30,69 @@ Frame directDFT(const Frame& field) { return directDFT(directDFT(field, true), f
 
 float aspectOf(const Frame& frame) { return float(frame.width) / frame.height; }
 
-struct FFTEngine : testing::Test {
+/// Both engines, behind one way of calling them.
+struct OpenCLEngine {
     /// Transforms `in` into a frame shaped like `out`. The one that is not the spectrum is the image.
-    Frame transform(const Frame& in, Frame out, bool inverse, bool normalize = false, float aspect = 0) {
+    Frame transform(const Frame& in, Frame out, bool inverse, bool normalize, float aspect) {
         const Frame &image = inverse ? out : in, &field = inverse ? in : out;
         const cl::Memory from = device().upload(in), to = device().upload(out);
         EXPECT_TRUE(engine.Initialize(device().context(), device().id(), field.width, field.height));
         EXPECT_TRUE(engine.Execute(device().queue(), from.get(), to.get(), image.width, image.height, inverse,
-                                   normalize, aspect ? aspect : aspectOf(image)));
+                                   normalize, aspect));
         EXPECT_TRUE(device().download(from.get(), in.width, in.height) == in) << "the input was written to";
         return device().download(to.get(), out.width, out.height);
     }
+    bool executeUninitialised() { return engine.Execute(device().queue(), nullptr, nullptr, 4, 4, false, false, 1); }
+    static constexpr const char* kUninitialised = "FFTOpenCLKernel: not initialized\n";
 
     FFTOpenCLKernel engine;
 };
 
-TEST_F(FFTEngine, EveryPaddedLengthUpTo8KMatchesTheDirectTransformAndComesBack) {
+struct MetalEngine {
+    Frame transform(const Frame& in, Frame out, bool inverse, bool normalize, float aspect) {
+        const Frame &image = inverse ? out : in, &field = inverse ? in : out;
+        const host::MetalDevice& gpu = metalDevice();
+        const mtl::Buffer from = gpu.upload(in), to = gpu.upload(out);
+        EXPECT_TRUE(engine.Initialize(gpu.device(), gpu.queue(), image.width, image.height, field.width, field.height));
+        mtl::CommandBuffer commands = gpu.queue().commandBuffer();
+        mtl::ComputeCommandEncoder encoder = commands.computeCommandEncoder();
+        EXPECT_TRUE(engine.Execute(encoder, from, to, image.width, image.height, inverse, normalize, aspect));
+        encoder.endEncoding();
+        commands.commit();
+        commands.waitUntilCompleted();
+        EXPECT_EQ(commands.status(), mtl::CommandBufferStatus::Completed) << commands.errorDescription();
+        EXPECT_TRUE(gpu.download(from, in.width, in.height) == in) << "the input was written to";
+        return gpu.download(to, out.width, out.height);
+    }
+    bool executeUninitialised() {
+        mtl::ComputeCommandEncoder none;
+        return engine.Execute(none, {}, {}, 4, 4, false, false, 1);
+    }
+    static constexpr const char* kUninitialised = "FFT kernel not initialized\n";
+
+    FFTMetalKernel engine;
+};
+
+template <class Engine>
+struct FFTEngine : testing::Test {
+    Frame transform(const Frame& in, Frame out, bool inverse, bool normalize = false, float aspect = 0) {
+        const float framing = aspect ? aspect : aspectOf(inverse ? out : in);
+        return engine.transform(in, std::move(out), inverse, normalize, framing);
+    }
+
+    Engine engine;
+};
+
+struct EngineNames {
+    template <class Engine>
+    static std::string GetName(int) {
+        return std::is_same_v<Engine, MetalEngine> ? "Metal" : "OpenCL";
+    }
+};
+using BothEngines = testing::Types<OpenCLEngine, MetalEngine>;
+TYPED_TEST_SUITE(FFTEngine, BothEngines, EngineNames);
+
+TYPED_TEST(FFTEngine, EveryPaddedLengthUpTo8KMatchesTheDirectTransformAndComesBack) {
     std::set<int> lengths;
     for (int side = 0; side <= 8192; ++side) lengths.insert(nextFFTSize(side));
     ASSERT_THAT(lengths, testing::IsSupersetOf({1, 96, 144, 288, 2304, 4608, 9216}));
@@ -54,39 +102,39 @@ TEST_F(FFTEngine, EveryPaddedLengthUpTo8KMatchesTheDirectTransformAndComesBack) 
     for (const auto& [width, height] : shapes) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         const Frame field = noiseFrame(width, height, -1, 1);
-        const Frame spectrum = transform(field, field, false);
+        const Frame spectrum = this->transform(field, field, false);
         // The elements of a spectrum of noise grow with the root of their number, and so do their errors.
         EXPECT_TRUE(framesNear(spectrum, directDFT(field), 6e-7 * std::sqrt(width * height)));
-        EXPECT_TRUE(framesNear(transform(spectrum, field, true), field, 1e-6));
+        EXPECT_TRUE(framesNear(this->transform(spectrum, field, true), field, 1e-6));
     }
 }
 
-TEST_F(FFTEngine, AnImageIsCentredMirroredOutwardAndStrippedOfItsBars) {
+TYPED_TEST(FFTEngine, AnImageIsCentredMirroredOutwardAndStrippedOfItsBars) {
     const Frame image = noiseFrame(5, 4);
     const auto fieldOf = [&](std::array<int, 6> rows) {
         const int columns[] = {3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1, 0};
         return makeFrame(12, 6, [&](int x, int y) { return image.at(columns[x], rows[y]); });
     };
-    EXPECT_TRUE(framesNear(transform(image, Frame(12, 6), false), directDFT(fieldOf({1, 0, 1, 2, 3, 2})), 1e-5));
+    EXPECT_TRUE(framesNear(this->transform(image, Frame(12, 6), false), directDFT(fieldOf({1, 0, 1, 2, 3, 2})), 1e-5));
 
     // At 2.5 : 1, rows 1 and 2 are the picture.
-    const Frame letterboxed = transform(image, Frame(12, 6), false, false, 2.5f);
+    const Frame letterboxed = this->transform(image, Frame(12, 6), false, false, 2.5f);
     EXPECT_TRUE(framesNear(letterboxed, directDFT(fieldOf({1, 1, 1, 2, 2, 2})), 1e-5));
     const Frame picture = makeFrame(5, 4, [&](int x, int y) { return y == 1 || y == 2 ? image.at(x, y) : Pixel{}; });
-    EXPECT_TRUE(framesNear(transform(letterboxed, image, true, false, 2.5f), picture, 1e-6));
+    EXPECT_TRUE(framesNear(this->transform(letterboxed, image, true, false, 2.5f), picture, 1e-6));
 }
 
-TEST_F(FFTEngine, NormalisingScalesEachPositiveChannelToASumOfOne) {
+TYPED_TEST(FFTEngine, NormalisingScalesEachPositiveChannelToASumOfOne) {
     Frame spread = noiseFrame(384, 192);  // More pixels than the reduction has threads.
     for (Pixel& p : spread.pixels) p = {p[0], 50 * p[1], 0, -0.5f};
-    const Pixel sums = transform(spread, spread, false, true).at(0, 0);
+    const Pixel sums = this->transform(spread, spread, false, true).at(0, 0);
     EXPECT_THAT(sums, testing::Pointwise(testing::FloatNear(1e-5f), Pixel{1, 1, 0, -0.5f * 384 * 192}));
 }
 
-TEST_F(FFTEngine, RefusesToRunBeforeItIsInitialised) {
+TYPED_TEST(FFTEngine, RefusesToRunBeforeItIsInitialised) {
     const CapturedLog log;
-    EXPECT_FALSE(engine.Execute(device().queue(), nullptr, nullptr, 4, 4, false, false, 1));
-    EXPECT_EQ(log.text, "FFTOpenCLKernel: not initialized\n");
+    EXPECT_FALSE(this->engine.executeUninitialised());
+    EXPECT_EQ(log.text, TypeParam::kUninitialised);
 }
 
 // Stands in for the diffusion tool's point-spread function: in each channel, an impulse of 3 at a chosen position.

@@ -255,7 +255,7 @@ TEST_F(Render, AFrameThatCannotBeGradedFailsWithOneMessagePerFailureOnBothPaths)
         {"clEnqueueNDRangeKernel colorSpaceTransformOutputKernel", "Unable to enqueue kernel [-5]"},
     };
     for (const Fault& fault : faults) {
-        for (const RenderPath path : renderPaths()) {
+        for (const RenderPath path : {RenderPath::OpenCLQueue, RenderPath::HostMemory}) {
             SCOPED_TRACE(testing::Message() << fault.spying << " on " << nameOf(path));
             OpenCLSpy spy;
             spy.failing = {fault.spying};

@@ -23,6 +23,11 @@ const host::OpenCLDevice& device() {
     return shared;
 }
 
+const host::MetalDevice& metalDevice() {
+    static const host::MetalDevice shared;
+    return shared;
+}
+
 Frame noiseFrame(int width, int height, float low, float high, unsigned seed) {
     std::mt19937 generator(seed);
     std::uniform_real_distribution<float> values(low, high);

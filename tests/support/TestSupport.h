@@ -19,6 +19,9 @@ inline constexpr Pixel kUnwritten{-7, -7, -7, -7};
 /// One OpenCL context and in-order queue for the whole test program.
 const host::OpenCLDevice& device();
 
+/// And one Metal device and queue, of the CPU back end.
+const host::MetalDevice& metalDevice();
+
 /// Reproducible noise in all four channels.
 Frame noiseFrame(int width, int height, float low = 0, float high = 1, unsigned seed = 1);
 

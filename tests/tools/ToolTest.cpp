@@ -88,6 +88,7 @@ void expectFiniteOverEverySlider(host::Instance& instance, const std::string& pr
         for (const double t : {0.0, 1.0, 0.25, 0.5, 0.75}) {
             const double value = std::lerp(low, high, t);
             instance.set(param.name, value).require(param.name);
+            SCOPED_TRACE(param.name + " = " + std::to_string(value));
             const Frame frame = renderOnEveryPath(instance, source);
             const auto bad = std::ranges::find_if(frame.pixels, [](const Pixel& p) {
                 return !std::ranges::all_of(p, [](float c) { return std::isfinite(c); });
