@@ -1,7 +1,7 @@
 // frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...
 //
 // A frame through the host, with the named boolean parameters on, on both OpenCL paths: device buffers on the host's
-// queue, and host memory on the plug-in's own context. Each is set against the floor that memory sets, a kernel that
+// queue, and host memory on the plug-in's own context; and, without a floor, on the host's Metal queue. Each is set against the floor that memory sets, a kernel that
 // only reads and writes each pixel, run once per pass; the host-memory path counts its upload and download as two
 // more passes. The frames and the floor run in turns, and each figure is the best of the runs. The first frame
 // includes compilation, so it shows a cold start when POCL_CACHE_DIR names an empty folder. A switch may also be
@@ -87,10 +87,22 @@ int main(int argc, char** argv) try {
             .require("rendering in host memory");
         spy.commands.clear();
     };
+    // The CPU back end of Metal, which compiles its programs at build time.
+    const host::MetalDevice metal;
+    const mtl::Buffer metalIn = metal.upload(source), metalOut = metal.upload(source);
+    const auto onMetal = [&] {
+        instance
+            .render({.source = host::ImageView::packed(metalIn.get(), source.width, source.height),
+                     .output = host::ImageView::packed(metalOut.get(), source.width, source.height),
+                     .metalQueue = metal.queue().get()})
+            .require("rendering on the host's Metal queue");
+    };
     std::printf("  %-34s %8.1f ms\n", "first frame", bench::milliseconds(onDevice));
+    std::printf("  %-34s %8.1f ms\n", "first frame, Metal", bench::milliseconds(onMetal));
 
     const bench::Floor floor(device, source.pixels.size());
-    const std::vector<bench::Runs> runs = bench::interleaved({onDevice, inHostMemory, [&] { floor.pass(); }});
+    const std::vector<bench::Runs> runs =
+        bench::interleaved({onDevice, inHostMemory, [&] { floor.pass(); }, onMetal});
     frames.erase(frames.begin(), frames.begin() + 2);  // the first frame and the warm-up
 
     // Each pass's best time; a copy between buffers is not a pass of the frame.
@@ -125,6 +137,8 @@ int main(int argc, char** argv) try {
                     "warm frame, host's queue", runs[0].best(), framePasses, framePasses * pass, fft,
                     runs[0].best() / (framePasses * pass + fft));
     }
+    std::printf("  %-34s %8.2f ms  spread %3.0f%%\n", "warm frame, host's Metal queue", runs[3].best(),
+                100 * runs[3].spread());
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "frame_bench: %s\n", error.what());

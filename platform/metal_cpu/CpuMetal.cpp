@@ -278,6 +278,7 @@ std::string copyRows(BufferObject& buffer, size_t offset, size_t bytesPerRow, co
 }
 
 /// Level i from level i - 1: each texel the mean of a 2 × 2 block, the last column or row repeated where it is odd.
+/// The quarters are taken first, so that four values near the largest float do not add up to infinity.
 void downsample(const vl_metal_level& from, const vl_metal_level& to) {
     parallelFor(to.height, [&](size_t y) {
         for (size_t x = 0; x < to.width; ++x) {
@@ -287,11 +288,11 @@ void downsample(const vl_metal_level& from, const vl_metal_level& to) {
                     const size_t sx = std::min<size_t>(2 * x + dx, from.width - 1);
                     const size_t sy = std::min<size_t>(2 * y + dy, from.height - 1);
                     const float* t = from.texels + 4 * (sy * from.width + sx);
-                    for (int c = 0; c < 4; ++c) sum[c] += t[c];
+                    for (int c = 0; c < 4; ++c) sum[c] += 0.25f * t[c];
                 }
             }
             float* out = to.texels + 4 * (y * to.width + x);
-            for (int c = 0; c < 4; ++c) out[c] = 0.25f * sum[c];
+            for (int c = 0; c < 4; ++c) out[c] = sum[c];
         }
     });
 }

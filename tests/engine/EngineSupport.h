@@ -48,23 +48,45 @@ inline Frame runNodes(const std::vector<KernelNode>& nodes, const Frame& source,
     return runNodesOn(FrameMemory::Device, nodes, source, on, time).frame;
 }
 
+/// The runner, and the language of the programs that it takes.
+enum class Gpu { OpenCL, Metal };
+inline constexpr Gpu kGpus[] = {Gpu::OpenCL, Gpu::Metal};
+
+inline const char* nameOf(Gpu gpu) { return gpu == Gpu::Metal ? "Metal" : "OpenCL"; }
+inline ProgramLookup programsOf(Gpu gpu) { return gpu == Gpu::Metal ? findMetalProgram : findOpenCLProgram; }
+
+/// The frame of a run on the host's device buffers: on the OpenCL queue of `device()`, or on the Metal queue of
+/// `metalDevice()`. Also checks that the input stays as it was.
+inline Frame runNodes(Gpu gpu, const std::vector<KernelNode>& nodes, const Frame& source, float time = 0) {
+    if (gpu == Gpu::OpenCL) return runNodes(nodes, source, device(), time);
+    const host::MetalDevice& on = metalDevice();
+    const mtl::Buffer in = on.upload(source), out = on.upload(Frame(source.width, source.height, kUnwritten));
+    const RunReport report = RunMetalDAG(on.queue().get(), source.width, source.height, static_cast<float*>(in.get()),
+                                         static_cast<float*>(out.get()), true, time, {PRIMARIES_REC709, TF_LINEAR},
+                                         nodes);
+    EXPECT_TRUE(report.complete) << testing::PrintToString(report.failures);
+    EXPECT_TRUE(sameBits(on.download(in, source.width, source.height), source)) << "the input was written to";
+    return on.download(out, source.width, source.height);
+}
+
 template <class Params>
 KernelNode node(const char* name, const char* source, const Params& params, std::vector<int> inputs, int output) {
     return bufferNode(name, source, params, true, inputs, output);
 }
 
-inline KernelNode copyNode(int from, int to) {
+inline KernelNode copyNode(int from, int to, Gpu gpu = Gpu::OpenCL) {
     static constexpr copy_params_t kCopy{true};
-    return node("copyKernel", findOpenCLProgram("Copy"), kCopy, {from}, to);
+    return node("copyKernel", programsOf(gpu)("Copy"), kCopy, {from}, to);
 }
 
 /// The two passes from buffer 0 to buffer `output`. They point to `params`.
-inline std::vector<KernelNode> blurNodes(const blur_params_t& params, int output = kOutputImage) {
-    KernelNode across = node("expBlurPt1Kernel", findOpenCLProgram("ExpBlurPt1"), params, {0}, 1);
+inline std::vector<KernelNode> blurNodes(const blur_params_t& params, int output = kOutputImage,
+                                         Gpu gpu = Gpu::OpenCL) {
+    KernelNode across = node("expBlurPt1Kernel", programsOf(gpu)("ExpBlurPt1"), params, {0}, 1);
     across.inputKind = IO_LOD_TEXTURE;
     across.outputKind = IO_TEXTURE;
     across.mipLevel = params.mipmap_level;
-    KernelNode down = node("expBlurPt2Kernel", findOpenCLProgram("ExpBlurPt2"), params, {1}, output);
+    KernelNode down = node("expBlurPt2Kernel", programsOf(gpu)("ExpBlurPt2"), params, {1}, output);
     down.inputKind = IO_TEXTURE;
     return {across, down};
 }

@@ -145,76 +145,119 @@ __kernel void impulseKernel(__global const float4* in, __global float4* out, int
     if (x < width) out[y * width + x] = select((float4)(0), (float4)(3), at[0] == x && at[1] == y);
 })";
 
+constexpr const char* kImpulseMetalProgram = R"(#include <metal_stdlib>
+using namespace metal;
+kernel void impulseKernel(device float4* out [[buffer(8)]], constant int& width [[buffer(11)]],
+                          constant int& height [[buffer(12)]], constant int4* at [[buffer(13)]],
+                          uint2 id [[thread_position_in_grid]]) {
+    const int x = id.x, y = id.y;
+    if (x < width && y < height) out[y * width + x] = select(float4(0.0f), float4(3.0f), at[0] == x && at[1] == y);
+})";
+
 struct Impulses {
     std::array<int, 4> x, y;
 };
 
-/// Runs the render graph's own convolution, nodes 15 to 19, with impulses for the point-spread function.
-Frame convolved(const Frame& source, const Impulses& impulses, const host::OpenCLDevice& on = device(),
-                bool multiply = true, float aspect = 0) {
-    GraphParams params{};
-    params.diffusion.enable = true;
-    params.diffusionMultiply.enable = multiply;
-    params.fft.active_aspect_ratio = aspect ? aspect : aspectOf(source);
-    const RenderGraph graph(params, false,
-                            [](const std::string& stem) { return stem == "FFTBlend" ? findOpenCLProgram(stem) : ""; });
+/// The render graph's own convolution, nodes 15 to 19, with impulses for the point-spread function. The nodes point
+/// into the graph.
+struct Convolution {
+    Convolution(Gpu gpu, const Impulses& impulses, bool multiply, float aspect)
+        : graph(paramsFor(multiply, aspect), false, gpu == Gpu::Metal ? metalMultiply : openCLMultiply),
+          nodes(graph.nodes().begin() + 15, graph.nodes().begin() + 20) {
+        nodes[1] = node("impulseKernel", gpu == Gpu::Metal ? kImpulseMetalProgram : kImpulseProgram, impulses, {0},
+                        nodes[1].output);
+        nodes.push_back(copyNode(nodes.back().output, kOutputImage, gpu));
+    }
 
-    std::vector<KernelNode> nodes(graph.nodes().begin() + 15, graph.nodes().begin() + 20);
-    nodes[1] = node("impulseKernel", kImpulseProgram, impulses, {0}, nodes[1].output);
-    nodes.push_back(copyNode(nodes.back().output, kOutputImage));
-    return runNodes(nodes, source, on);
+    static GraphParams paramsFor(bool multiply, float aspect) {
+        GraphParams params{};
+        params.diffusion.enable = true;
+        params.diffusionMultiply.enable = multiply;
+        params.fft.active_aspect_ratio = aspect;
+        return params;
+    }
+    static const char* openCLMultiply(const std::string& stem) {
+        return stem == "FFTBlend" ? findOpenCLProgram(stem) : "";
+    }
+    static const char* metalMultiply(const std::string& stem) {
+        return stem == "FFTBlend" ? findMetalProgram(stem) : "";
+    }
+
+    const RenderGraph graph;
+    std::vector<KernelNode> nodes;
+};
+
+Frame convolved(Gpu gpu, const Frame& source, const Impulses& impulses, bool multiply = true, float aspect = 0) {
+    return runNodes(gpu, Convolution(gpu, impulses, multiply, aspect ? aspect : aspectOf(source)).nodes, source);
+}
+
+Frame convolvedOn(const host::OpenCLDevice& on, const Frame& source) {
+    return runNodes(Convolution(Gpu::OpenCL, {}, true, aspectOf(source)).nodes, source, on);
 }
 
 TEST(Convolution, AnImpulseAtTheOriginIsTheIdentityAtAnySize) {
-    for (const auto& [width, height] : {std::pair{64, 36}, {37, 91}, {1, 1}, {1, 10}}) {
-        const Frame source = noiseFrame(width, height);
-        EXPECT_TRUE(framesNear(convolved(source, {}), source, 2e-6)) << width << " x " << height;
+    for (const Gpu gpu : kGpus) {
+        SCOPED_TRACE(nameOf(gpu));
+        for (const auto& [width, height] : {std::pair{64, 36}, {37, 91}, {1, 1}, {1, 10}}) {
+            const Frame source = noiseFrame(width, height);
+            EXPECT_TRUE(framesNear(convolved(gpu, source, {}), source, 2e-6)) << width << " x " << height;
+        }
     }
 }
 
 TEST(Convolution, AShiftedImpulseShiftsItsOwnChannel) {
-    // The field is 72 × 48, so 70 is two columns to the left and 47 one row down. Mirrored pixels come in at the edges.
-    const Frame source = noiseFrame(64, 36);
-    const Impulses impulses{{3, 0, 70, 1}, {0, 2, 47, 1}};
-    const int dx[] = {3, 0, -2, 1}, dy[] = {0, 2, -1, 1};
-    const auto mirrored = [](int i, int last) { return last - std::abs(last - std::abs(i)); };
-    const Frame expected = makeFrame(64, 36, [&](int x, int y) {
-        Pixel pixel;
-        for (int c = 0; c < 4; ++c) pixel[c] = source.at(mirrored(x - dx[c], 63), mirrored(y - dy[c], 35))[c];
-        return pixel;
-    });
-    EXPECT_TRUE(framesNear(convolved(source, impulses), expected, 2e-6));
-    EXPECT_TRUE(framesNear(convolved(source, impulses, device(), false), source, 2e-6)) << "with the multiply disabled";
+    for (const Gpu gpu : kGpus) {
+        SCOPED_TRACE(nameOf(gpu));
+        // The field is 72 × 48, so 70 is two columns to the left and 47 one row down. Mirrored pixels come in at the
+        // edges.
+        const Frame source = noiseFrame(64, 36);
+        const Impulses impulses{{3, 0, 70, 1}, {0, 2, 47, 1}};
+        const int dx[] = {3, 0, -2, 1}, dy[] = {0, 2, -1, 1};
+        const auto mirrored = [](int i, int last) { return last - std::abs(last - std::abs(i)); };
+        const Frame expected = makeFrame(64, 36, [&](int x, int y) {
+            Pixel pixel;
+            for (int c = 0; c < 4; ++c) pixel[c] = source.at(mirrored(x - dx[c], 63), mirrored(y - dy[c], 35))[c];
+            return pixel;
+        });
+        EXPECT_TRUE(framesNear(convolved(gpu, source, impulses), expected, 2e-6));
+        EXPECT_TRUE(framesNear(convolved(gpu, source, impulses, false), source, 2e-6)) << "with the multiply disabled";
+    }
 }
 
 TEST(Convolution, BarsComeBackBlack) {
-    const Frame source = noiseFrame(64, 36);
-    const Frame expected =
-        makeFrame(64, 36, [&](int x, int y) { return x >= 14 && x < 50 ? source.at(x, y) : Pixel{}; });
-    EXPECT_TRUE(framesNear(convolved(source, {}, device(), true, 1), expected, 2e-6));
+    for (const Gpu gpu : kGpus) {
+        SCOPED_TRACE(nameOf(gpu));
+        const Frame source = noiseFrame(64, 36);
+        const Frame expected =
+            makeFrame(64, 36, [&](int x, int y) { return x >= 14 && x < 50 ? source.at(x, y) : Pixel{}; });
+        EXPECT_TRUE(framesNear(convolved(gpu, source, {}, true, 1), expected, 2e-6));
+    }
 }
 
 TEST(Convolution, NonFinitePixelsEnterAsZeroAndStayInTheirOwnPlace) {
-    // One NaN in the spectrum would be NaN everywhere. The convolution itself takes such a value as 0.
-    const Frame source = noiseFrame(64, 36);
-    Frame spoiled = source;
-    spoiled.at(5, 7) = {NAN, 0.5f, 0.5f, 1};
-    spoiled.at(40, 20) = {INFINITY, -INFINITY, NAN, 0.5f};
-    Frame expected = source;
-    expected.at(5, 7) = {0, 0.5f, 0.5f, 1};
-    expected.at(40, 20) = {0, 0, 0, 0.5f};
-    EXPECT_TRUE(framesNear(convolved(spoiled, {}), expected, 2e-6));
+    for (const Gpu gpu : kGpus) {
+        SCOPED_TRACE(nameOf(gpu));
+        // One NaN in the spectrum would be NaN everywhere. The convolution itself takes such a value as 0.
+        const Frame source = noiseFrame(64, 36);
+        Frame spoiled = source;
+        spoiled.at(5, 7) = {NAN, 0.5f, 0.5f, 1};
+        spoiled.at(40, 20) = {INFINITY, -INFINITY, NAN, 0.5f};
+        Frame expected = source;
+        expected.at(5, 7) = {0, 0.5f, 0.5f, 1};
+        expected.at(40, 20) = {0, 0, 0, 0.5f};
+        EXPECT_TRUE(framesNear(convolved(gpu, spoiled, {}), expected, 2e-6));
+    }
 }
 
 TEST(Convolution, EnginesKeepTheirBuffersForOneSizeAndTheirProgramForAll) {
     const host::OpenCLDevice own;
     const Frame small = noiseFrame(20, 10), large = noiseFrame(64, 36);
-    convolved(small, {}, own);
+    convolvedOn(own, small);
 
     OpenCLSpy spy;
-    convolved(small, {}, own);
+    convolvedOn(own, small);
     EXPECT_EQ(spy.calls["clCreateBuffer"], 2) << "only the test's own input and output";
-    EXPECT_TRUE(framesNear(convolved(large, {}, own), large, 2e-6));
+    EXPECT_TRUE(framesNear(convolvedOn(own, large), large, 2e-6));
     EXPECT_EQ(spy.calls["clBuildProgram"], 0);
 }
 

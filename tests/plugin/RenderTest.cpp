@@ -1,4 +1,4 @@
-// Frames through the bundle, on the host's OpenCL queue and in host memory.
+// Frames through the bundle, on the host's OpenCL and Metal queues and in host memory.
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -53,8 +53,11 @@ TEST_F(Render, WithEveryToolOffEachEncodingComesBackOpaqueAndUnchanged) {
         }
         for (const reference::Gamut& gamut : reference::gamuts()) {
             instance.set({{"cs_primaries", gamut.name}, {"cs_transfer_function", name}});
-            EXPECT_TRUE(framesNear(onDevice(frame), opaque(frame), name == "TF_ST2084" ? 3e-5 : 1e-6))
-                << gamut.name << " " << name;
+            for (const RenderPath path : {RenderPath::OpenCLQueue, RenderPath::Metal}) {
+                EXPECT_TRUE(
+                    framesNear(renderOn(path, instance, frame), opaque(frame), name == "TF_ST2084" ? 3e-5 : 1e-6))
+                    << gamut.name << " " << name << " on " << nameOf(path);
+            }
         }
     }
 }
@@ -275,6 +278,15 @@ TEST_F(Render, AFrameThatCannotBeGradedFailsWithOneMessagePerFailureOnBothPaths)
         }
     }
     EXPECT_TRUE(framesNear(onDevice(source), compressed(source), 2e-5)) << "a failed program is built again";
+}
+
+TEST_F(Render, AMetalFrameThatCannotBeGradedFailsTheRenderWithItsMessage) {
+    const mtl::Buffer in = metalDevice().upload(source), out = metalDevice().upload(Frame(64, 35));
+    const host::Outcome outcome = instance.render({.source = ImageView::packed(in.get(), 64, 36),
+                                                   .output = ImageView::packed(out.get(), 64, 36),
+                                                   .metalQueue = metalDevice().queue().get()});
+    EXPECT_EQ(outcome.status, kOfxStatFailed);
+    EXPECT_THAT(outcome.errors, ElementsAre("The host's Metal output buffer holds fewer than 36864 bytes"));
 }
 
 TEST_F(Render, ImagesWithoutPixelDataFailTheRenderOnEveryPath) {
