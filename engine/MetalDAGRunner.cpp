@@ -2,12 +2,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <shared_mutex>
 
 #include "EmbeddedPrograms.h"
+#include "engine/CurrentImages.h"
 #include "engine/DAGRunners.h"
 #include "engine/FFTMetalKernel.h"
+#include "engine/FrameRun.h"
 #include "engine/PerDeviceResources.h"
 #include "engine/Sizes.h"
 #include "platform/Log.h"
@@ -77,16 +78,6 @@ mtl::ComputePipelineState pipelineFor(const mtl::Device& device, const char* nam
     return s_PipelineCache.try_emplace(key, pipeline).first->second;
 }
 
-/// The arguments of RunMetalDAG that describe the frame.
-struct FrameCall {
-    Size size;
-    const float* input;
-    float* output;
-    bool gpu_buffers;
-    float time;
-    color_space_t colorSpace;
-};
-
 mtl::TextureDescriptor descriptorFor(Size size) {
     int levels = 1;
     for (int side = std::max(size.width, size.height); side > 1; side /= 2) ++levels;
@@ -100,11 +91,7 @@ public:
     GraphRun(PerDeviceResources& resources, const mtl::Device& device, const mtl::CommandQueue& queue,
              const FrameCall& frame)
         : _lock(resources.inUse), _resources(resources), _device(device), _queue(queue), _frame(frame) {
-        if (resources.width != frame.size.width || resources.height != frame.size.height) {
-            resources.cleanup();
-            resources.width = frame.size.width;
-            resources.height = frame.size.height;
-        }
+        fitToFrame(resources, frame.size);
     }
 
     /// True when every enabled node ran and the output was written.
@@ -115,29 +102,20 @@ public:
         for (const KernelNode& node : nodes) {
             if (!node.enabled) continue;
             last = &node;
-            const ImageKey result = keyOf(node.outputKind, node.output);
             const Outcome outcome = runNode(node);
             if (outcome == Outcome::Abandoned) {
                 // Nothing of the frame is committed, so the output stays as it was.
                 endEncoding();
                 return false;
             }
-            if (outcome == Outcome::Ran) {
-                _current.insert(result);
-            } else {
-                everyNodeRan = false;
-                if (result != keyOf(IO_BUFFER, kWorkingImage)) _current.erase(result);
-            }
+            _current.ran(node, outcome == Outcome::Ran);
+            everyNodeRan = everyNodeRan && outcome == Outcome::Ran;
         }
         return deliverFrame(last) && everyNodeRan;
     }
 
 private:
     enum class Outcome { Ran, Skipped, Abandoned };
-
-    /// Whether the image is a texture, and its id.
-    using ImageKey = std::pair<bool, int>;
-    static ImageKey keyOf(IOKind kind, int id) { return {kind == IO_TEXTURE, id}; }
 
     Size sizeOf(bool fftSized) const { return fftSized ? _fftSize : _frame.size; }
 
@@ -232,13 +210,13 @@ private:
     bool deliverFrame(const KernelNode* last) {
         bool delivered = last && (last->outputKind == IO_TEXTURE || last->output == kOutputImage);
         if (!delivered) log("No node writes the output\n");
-        if (delivered && last->outputKind == IO_TEXTURE && _current.contains(keyOf(IO_TEXTURE, last->output))) {
+        if (delivered && last->outputKind == IO_TEXTURE && _current.holds(IO_TEXTURE, last->output)) {
             blit().copyTextureToBuffer(_resources.textures[last->output], 0, 0, {0, 0, 0},
                                        {size_t(_frame.size.width), size_t(_frame.size.height), 1}, _output, 0,
                                        _frame.size.width * size_t{16}, _frame.size.bytes());
-            _current.insert(keyOf(IO_BUFFER, kOutputImage));
+            _current.add(IO_BUFFER, kOutputImage);
         }
-        const bool written = delivered && _current.contains(keyOf(IO_BUFFER, kOutputImage));
+        const bool written = delivered && _current.holds(IO_BUFFER, kOutputImage);
         const bool readBack = written && !_frame.gpu_buffers;
         if (readBack) blit().copyBuffer(_output, 0, _resources.outputStaging, 0, _frame.size.bytes());
         endEncoding();
@@ -252,7 +230,7 @@ private:
     }
 
     Outcome runNode(const KernelNode& node) {
-        if (!inputsAreCurrent(node)) return Outcome::Skipped;
+        if (!_current.hasInputsOf(node)) return Outcome::Skipped;
         if (!provideOutput(node)) return Outcome::Skipped;
         if (node.isFFT()) return runFFT(node) ? Outcome::Ran : Outcome::Skipped;
         const mtl::ComputePipelineState pipeline = pipelineFor(_device, node.name, node.source);
@@ -261,16 +239,6 @@ private:
         if (node.inputKind == IO_LOD_TEXTURE && !buildMipChains(node, views)) return Outcome::Skipped;
         bindAndDispatch(node, pipeline, views);
         return Outcome::Ran;
-    }
-
-    bool inputsAreCurrent(const KernelNode& node) const {
-        for (int id : node.inputs) {
-            if (_current.contains(keyOf(node.inputKind, id))) continue;
-            // The failure that left the input unwritten has been reported; this is only its consequence.
-            if (node.inputKind == IO_LOD_TEXTURE) log("Error: No buffer found for LOD input at index %d\n", id);
-            return false;
-        }
-        return true;
     }
 
     bool provideOutput(const KernelNode& node) {
@@ -361,15 +329,10 @@ private:
             s_FFTMetalKernelCache.erase({_device.get(), node.name});
             return false;
         }
-        const fft_params_t framing = node.params && node.paramsSize >= sizeof(fft_params_t)
-                                         ? *static_cast<const fft_params_t*>(node.params)
-                                         : fft_params_t{0, true, false};
-        const float aspect = framing.crop_to_aspect_ratio
-                                 ? framing.active_aspect_ratio
-                                 : static_cast<float>(_fftSize.width) / static_cast<float>(_fftSize.height);
+        const FFTFraming framing = fftFramingOf(node, _fftSize);
         const Size image = sizeOf(inverse ? node.outputIsFFTSized : node.inputIsFFTSized);
         const bool done = engine->Execute(compute(), buffer(node.inputs[0]), buffer(node.output), image.width,
-                                          image.height, inverse, framing.normalize && !inverse, aspect);
+                                          image.height, inverse, framing.normalize, framing.aspect);
         if (!done) log("Failed to execute %s\n", inverse ? "iFFT" : "FFT");
         return done;
     }
@@ -384,8 +347,7 @@ private:
     mtl::ComputeCommandEncoder _compute;
     mtl::BlitCommandEncoder _blit;
     mtl::Buffer _output;
-    /// The images that hold what the graph means them to, as in the OpenCL runner.
-    std::set<ImageKey> _current{keyOf(IO_BUFFER, kWorkingImage)};
+    CurrentImages _current;
 };
 
 bool runFrame(void* queueHandle, const FrameCall& frame, const std::vector<KernelNode>& nodes) {

@@ -1,7 +1,8 @@
 #include <algorithm>
-#include <set>
 
+#include "engine/CurrentImages.h"
 #include "engine/DAGRunners.h"
+#include "engine/FrameRun.h"
 #include "engine/OpenCLCalls.h"
 #include "engine/OpenCLKernelCache.h"
 #include "engine/PerContextResources.h"
@@ -17,28 +18,13 @@ std::array<size_t, 3> regionOf(Size size) {
     return {static_cast<size_t>(size.width), static_cast<size_t>(size.height), 1};
 }
 
-/// The arguments of RunOpenCLDAG that describe the frame.
-struct FrameCall {
-    Size size;
-    const float* input;
-    float* output;
-    bool gpu_buffers;
-    float time;
-    color_space_t colorSpace;
-};
-
 /// One frame on one context. It holds the context's record from construction until its work has finished.
 class GraphRun {
 public:
     /// `resources` must be held by the caller for the life of the run.
     GraphRun(PerContextResources& resources, cl_device_id device, cl_command_queue queue, const FrameCall& frame)
         : _resources(resources), _device(device), _queue(queue), _frame(frame) {
-        if (resources.width != frame.size.width || resources.height != frame.size.height) {
-            resources.cleanup();
-            _cleanedUp = true;
-            resources.width = frame.size.width;
-            resources.height = frame.size.height;
-        }
+        _cleanedUp = fitToFrame(resources, frame.size);
     }
 
     // Commands in flight point into the caller's memory, so this waits on every way out.
@@ -60,22 +46,14 @@ public:
         for (const KernelNode& node : nodes) {
             if (!node.enabled) continue;
             last = &node;
-            const ImageKey result = keyOf(node.outputKind, node.output);
-            if (runNode(node)) {
-                _current.insert(result);
-            } else {
-                everyNodeRan = false;
-                if (result != keyOf(IO_BUFFER, kWorkingImage)) _current.erase(result);
-            }
+            const bool ran = runNode(node);
+            _current.ran(node, ran);
+            everyNodeRan = everyNodeRan && ran;
         }
         return deliverFrame(last) && everyNodeRan;
     }
 
 private:
-    /// Whether the image is a texture, and its id.
-    using ImageKey = std::pair<bool, int>;
-    static ImageKey keyOf(IOKind kind, int id) { return {kind == IO_TEXTURE, id}; }
-
     cl_context context() const { return _resources.context.get(); }
     Size sizeOf(bool fftSized) const { return fftSized ? _fftSize : _frame.size; }
 
@@ -135,13 +113,13 @@ private:
             log("No node writes the output\n");
             return false;
         }
-        if (last->outputKind == IO_TEXTURE && _current.contains(keyOf(IO_TEXTURE, last->output))) {
+        if (last->outputKind == IO_TEXTURE && _current.holds(IO_TEXTURE, last->output)) {
             const cl_int status =
                 clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last->output), _output, kOrigin,
                                            regionOf(_frame.size).data(), 0, 0, nullptr, nullptr);
-            if (CheckError(status, "Failed to copy texture to buffer")) _current.insert(keyOf(IO_BUFFER, kOutputImage));
+            if (CheckError(status, "Failed to copy texture to buffer")) _current.add(IO_BUFFER, kOutputImage);
         }
-        if (!_current.contains(keyOf(IO_BUFFER, kOutputImage))) return false;
+        if (!_current.holds(IO_BUFFER, kOutputImage)) return false;
         return _frame.gpu_buffers ||
                CheckError(clEnqueueReadBuffer(inOrder(_queue), _output, CL_TRUE, 0, _frame.size.bytes(), _frame.output,
                                               0, nullptr, nullptr),
@@ -150,20 +128,10 @@ private:
 
     /// False if the node was skipped or failed.
     bool runNode(const KernelNode& node) {
-        if (!inputsAreCurrent(node)) return false;
+        if (!_current.hasInputsOf(node)) return false;
         const cl_mem output = provideOutput(node);
         if (!output) return false;
         return node.isFFT() ? runFFT(node, output) : runKernel(node, output);
-    }
-
-    bool inputsAreCurrent(const KernelNode& node) const {
-        for (int id : node.inputs) {
-            if (_current.contains(keyOf(node.inputKind, id))) continue;
-            // The failure that left the input unwritten has been reported; this is only its consequence.
-            if (node.inputKind == IO_LOD_TEXTURE) log("Error: No buffer found for LOD input at index %d\n", id);
-            return false;
-        }
-        return true;
     }
 
     cl_mem provideOutput(const KernelNode& node) {
@@ -240,15 +208,10 @@ private:
             return false;
         }
 
-        const fft_params_t framing = node.params && node.paramsSize >= sizeof(fft_params_t)
-                                         ? *static_cast<const fft_params_t*>(node.params)
-                                         : fft_params_t{0, true, false};
-        const float aspect = framing.crop_to_aspect_ratio
-                                 ? framing.active_aspect_ratio
-                                 : static_cast<float>(_fftSize.width) / static_cast<float>(_fftSize.height);
+        const FFTFraming framing = fftFramingOf(node, _fftSize);
         const Size image = sizeOf(inverse ? node.outputIsFFTSized : node.inputIsFFTSized);
         const bool done = engine->Execute(_queue, find(IO_BUFFER, node.inputs[0]), output, image.width, image.height,
-                                          inverse, framing.normalize, aspect);
+                                          inverse, framing.normalize, framing.aspect);
         if (!done) log("Failed to execute OpenCL %s\n", inverse ? "iFFT" : "FFT");
         return done;
     }
@@ -262,9 +225,7 @@ private:
     const FrameCall& _frame;
     const Size _fftSize{nextFFTSize(_frame.size.width), nextFFTSize(_frame.size.height)};
     cl_mem _output = nullptr;
-    /// The images that hold what the graph means them to. Scratch images outlive frames and are shared between tools,
-    /// so after a skipped node its readers would otherwise pick up some other picture.
-    std::set<ImageKey> _current{keyOf(IO_BUFFER, kWorkingImage)};
+    CurrentImages _current;
 };
 
 }  // namespace
