@@ -29,12 +29,15 @@ std::string compiler() {
     return chosen && *chosen ? chosen : VL_METAL_DEFAULT_CXX;
 }
 
-// Without -ffast-math, which would fold isnan to false; the programs' edge cases rely on it.
+// Without -ffast-math, which would fold isnan to false; the programs' edge cases rely on it. For the host's processor,
+// which lets the compiler contract a multiply and an add into one rounding where PoCL does, so that both give the same
+// bits (grain seeds itself with the bits of a pixel's colour).
 const std::vector<std::string> kPreprocess{"-E", "-x", "c++", "-std=c++17", "-nostdinc", "-nostdinc++"};
 const std::vector<std::string> kCompile{"-x",
                                         "c++",
                                         "-std=c++17",
                                         "-O2",
+                                        "-march=native",
                                         "-fPIC",
                                         "-shared",
                                         "-fno-exceptions",
@@ -104,6 +107,16 @@ std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = 1469598103934665
     return hash;
 }
 
+/// The processor's name and features: a library built for one processor may not run on another.
+std::string processor() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string identity;
+    for (std::string line; std::getline(info, line) && !line.empty();) {
+        if (line.starts_with("model name") || line.starts_with("flags")) identity += line + "\n";
+    }
+    return identity;
+}
+
 /// A scratch folder of its own for each build, so that builds of one text in several threads or processes never meet.
 fs::path scratchFolder(const std::string& key) {
     static std::atomic<int> serial = 0;
@@ -166,6 +179,8 @@ std::string cacheKey(std::string_view source) {
     hash = fnv1a(kAbi, hash);
     hash = fnv1a(kRewriterSource, hash);
     hash = fnv1a(compiler(), hash);
+    static const std::string kProcessor = processor();
+    hash = fnv1a(kProcessor, hash);
     for (const std::string& flag : kCompile) hash = fnv1a(flag, hash);
     hash = fnv1a(source, hash);
     char text[17];
