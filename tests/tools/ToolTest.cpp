@@ -79,7 +79,8 @@ Frame rampsAndGreys(int width, int height) {
     });
 }
 
-void expectFiniteOverEverySlider(host::Instance& instance, const std::string& prefix, const Frame& source) {
+void expectFiniteOverEverySlider(host::Instance& instance, const std::string& prefix, const Frame& source,
+                                 double pathTolerance) {
     for (const host::Param& param : instance.effect().params) {
         if (!param.value || !param.name.starts_with(prefix) || param.type() != kOfxParamTypeDouble) continue;
         const double low = param.properties.get<double>(kOfxParamPropMin);
@@ -89,7 +90,7 @@ void expectFiniteOverEverySlider(host::Instance& instance, const std::string& pr
             const double value = std::lerp(low, high, t);
             instance.set(param.name, value).require(param.name);
             SCOPED_TRACE(param.name + " = " + std::to_string(value));
-            const Frame frame = renderOnEveryPath(instance, source);
+            const Frame frame = renderOnEveryPath(instance, source, 0, pathTolerance);
             const auto bad = std::ranges::find_if(frame.pixels, [](const Pixel& p) {
                 return !std::ranges::all_of(p, [](float c) { return std::isfinite(c); });
             });

@@ -45,7 +45,8 @@ Frame rampsAndGreys(int width = 48, int height = 24);
 
 /// Sets each double parameter whose identifier starts with `prefix` in turn to its minimum, its maximum and three
 /// values between, the others staying as they are, and expects every channel of every rendered pixel to be finite.
-void expectFiniteOverEverySlider(host::Instance& instance, const std::string& prefix, const Frame& source);
+void expectFiniteOverEverySlider(host::Instance& instance, const std::string& prefix, const Frame& source,
+                                 double pathTolerance = 1e-5);
 
 /// Rows that each go once round the hue circle, in small steps, from hue 0 of the cylindrical model, at `saturation`
 /// and at the channel means given, one row each.

@@ -133,7 +133,11 @@ TEST_F(Diffusion, PointsOutOfOrderAndARisingTailStillKeepAFlatFrameFlat) {
     EXPECT_TRUE(std::ranges::all_of(frame.pixels, [](const Pixel& p) { return std::isfinite(p[0]); }));
 }
 
-TEST_F(Diffusion, EverySliderGivesFinitePixels) { expectFiniteOverEverySlider(instance, "df_", rampsAndGreys()); }
+// The convolution goes through two FFTs, whose rounding errors scale with the brightest pixels of the whole frame; the
+// greys here reach 1e4 beside colours near 0.05. The OpenCL and the Metal engine round differently within that.
+TEST_F(Diffusion, EverySliderGivesFinitePixels) {
+    expectFiniteOverEverySlider(instance, "df_", rampsAndGreys(), 2e-4);
+}
 
 }  // namespace
 }  // namespace vl::test
