@@ -212,9 +212,10 @@ TEST_F(FilmDensity, WithoutDensityOrBlendTheInputComesBackAndGreysNeverChange) {
 TEST_F(FilmDensity, ANaNPixelStaysToItself) {
     instance.set(kStrong.edits()).require("settings");
     Frame source = colours();
-    const Frame clean = render(source);
     source.pixels[9] = {NAN, 0.2f, 0.1f, 1};
     for (const RenderPath path : renderPaths()) {
+        // Against the clean frame of the same path: the paths agree only within rounding.
+        const Frame clean = renderOn(path, instance, colours());
         Frame out = renderOn(path, instance, source);
         EXPECT_TRUE(std::isnan(out.pixels[9][0])) << nameOf(path);
         out.pixels[9] = clean.pixels[9];
