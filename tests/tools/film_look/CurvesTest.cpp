@@ -373,17 +373,21 @@ TEST_F(Curves, ThePlotDrawsTheCurvesAndTheGuidesOverTheActivePicture) {
 
 TEST_F(Curves, ThePlotIsNotDrawnWithTheSpatialBypassOrOnLatticeFrames) {
     instance.set(settingsOf(PRESET_2383).edits()).require("preset");
-    for (const int width : {160, 200}) {
-        const Frame source = noiseFrame(width, 90, 0, 1);
-        instance.set("cu_draw_charts", false).require("plot off");
-        const Frame without = render(source);
-        instance.set("cu_draw_charts", true).require("plot on");
-        if (width == 160) {
-            EXPECT_NE(render(source), without) << "the plot should show";
-            instance.set("spatial_bypass", true).require("bypass");
+    // Path by path: where the plot's line passes within a rounding error of a pixel's edge, the paths' maths libraries
+    // may draw that pixel differently.
+    for (const RenderPath path : renderPaths()) {
+        for (const int width : {160, 200}) {
+            const Frame source = noiseFrame(width, 90, 0, 1);
+            instance.set("cu_draw_charts", false).require("plot off");
+            const Frame without = renderOn(path, instance, source);
+            instance.set("cu_draw_charts", true).require("plot on");
+            if (width == 160) {
+                EXPECT_NE(renderOn(path, instance, source), without) << "the plot should show on " << nameOf(path);
+                instance.set("spatial_bypass", true).require("bypass");
+            }
+            EXPECT_EQ(renderOn(path, instance, source), without) << width << " on " << nameOf(path);
+            instance.set("spatial_bypass", false).require("bypass");
         }
-        EXPECT_EQ(render(source), without) << width;
-        instance.set("spatial_bypass", false).require("bypass");
     }
 }
 
