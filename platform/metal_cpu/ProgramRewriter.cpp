@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -200,6 +202,7 @@ public:
 
     RewrittenProgram run() {
         scan();
+        refuseRecursion();
         RewrittenProgram result;
         result.errors = std::move(_errors);
         for (const Kernel& k : _kernels) result.kernels.emplace_back(k.name);
@@ -254,6 +257,7 @@ private:
 
     void function(size_t name, size_t open, size_t close) {
         const std::vector<Parameter> parameters = parametersOf(_tokens, open, close);
+        if (_tokens[close + 1].is("{")) noteCalls(name, close + 1);
         for (const Parameter& p : parameters) {
             if (p.isIndirect() && !p.hasAddressSpace()) {
                 error(p.tokens.front(), "the parameter '" + std::string(p.name()) + "' of '" +
@@ -264,6 +268,43 @@ private:
         if (name < 2 || !_tokens[name - 2].is("kernel")) return;
         if (!_tokens[name - 1].is("void")) return error(_tokens[name], "a kernel must return void");
         if (_tokens[close + 1].is("{")) kernel(_tokens[name], parameters);
+    }
+
+    /// The functions that a definition calls by name.
+    void noteCalls(size_t name, size_t body) {
+        Definition& definition = _definitions[_tokens[name].text];
+        definition.at = &_tokens[name];
+        ++definition.count;
+        const size_t end = matching(_tokens, body);
+        for (size_t i = body + 1; i + 1 < end; ++i) {
+            if (_tokens[i].kind == Token::Word && _tokens[i + 1].is("(")) definition.calls.insert(_tokens[i].text);
+        }
+    }
+
+    /// Metal has no recursion. Overloads share a name and may well call each other, so only functions whose name is
+    /// their own are followed.
+    void refuseRecursion() {
+        std::map<std::string_view, int> state;  // 1 on the way, 2 done
+        std::function<bool(std::string_view)> cycles = [&](std::string_view f) {
+            const auto found = _definitions.find(f);
+            if (found == _definitions.end() || found->second.count != 1) return false;
+            if (state[f] == 2) return false;
+            if (state[f] == 1) return true;
+            state[f] = 1;
+            for (std::string_view callee : found->second.calls) {
+                if (cycles(callee)) {
+                    state[f] = 2;
+                    return true;
+                }
+            }
+            state[f] = 2;
+            return false;
+        };
+        for (const auto& [name, definition] : _definitions) {
+            if (state[name] == 0 && cycles(name)) {
+                error(*definition.at, "'" + std::string(name) + "' is recursive, which Metal does not allow");
+            }
+        }
     }
 
     void kernel(const Token& name, const std::vector<Parameter>& parameters) {
@@ -379,6 +420,12 @@ private:
     std::vector<std::string> _errors;
     std::vector<Kernel> _kernels;
     std::vector<size_t> _storage;
+    struct Definition {
+        const Token* at = nullptr;
+        int count = 0;
+        std::set<std::string_view> calls;
+    };
+    std::map<std::string_view, Definition> _definitions;
     bool _usesBarriers = false;
 };
 

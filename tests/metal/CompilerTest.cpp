@@ -63,6 +63,10 @@ TEST(MetalCompiler, RefusesWhatMetalRefusesWithTheFileAndLine) {
         {"float trace(float m[3][3]) { return m[0][0]; }", "the parameter 'm' of 'trace' is a pointer"},
         {"kernel float k(device float* out [[buffer(0)]]) { return 0; }", "Shape.metal:3: error: a kernel must return"},
         {"kernel void k(device float* out) {}", "the argument 'out' of 'k' has no binding attribute"},
+        {"int fact(int n) { return n < 2 ? 1 : n * fact(n - 1); }", "'fact' is recursive, which Metal does not allow"},
+        {"int odd(int n);\nint even(int n) { return n == 0 ? 1 : odd(n - 1); }\nint odd(int n) { return n == 0 ? 0 : "
+         "even(n - 1); }",
+         "'even' is recursive"},
         {"kernel void k(constant float p [[buffer(1)]]) {}",
          "the argument 'p' of 'k' must be a pointer or a reference"},
         {"kernel void k(device float* out [[buffer(0)]], uint2 id [[thread_position_in_grid]]) { out[id.x] = y; }",
