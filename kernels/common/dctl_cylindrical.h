@@ -12,6 +12,12 @@ __DEVICE__ float3 rgb_to_cylindrical(float3 rgb) {
     return make_float3(relative.x, relative.y, mean);
 }
 
+// The hue alone, from -π to π, which is opposite the (hue, chroma, mean) one for a negative mean. A colour whose mean
+// is 0 has the hue of its chroma, where rgb_to_cylindrical gives 0.
+__DEVICE__ float cylindrical_hue(float3 rgb) {
+    return hcmean_hue(compute_norm(rgb, NORM_MODE_MEAN) < 0.0f ? -rgb : rgb);
+}
+
 __DEVICE__ float3 cylindrical_to_rgb(float3 c) { return hcmean_to_rgb(make_float3(c.x, c.y * c.z, c.z)); }
 
 __DEVICE__ float3 cylindrical_to_cylindrical_ab(float3 c) {

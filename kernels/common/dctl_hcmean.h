@@ -4,6 +4,11 @@
 
 #include "dctl_linalg.h"
 
+// The hue alone, from -π to π: that of rgb_to_hcmean before its turn into [0, 2π).
+__DEVICE__ float hcmean_hue(float3 rgb) {
+    return arctan2f(0.86602540378f * (rgb.y - rgb.z), rgb.x - 0.5f * (rgb.y + rgb.z));
+}
+
 __DEVICE__ float3 rgb_to_hcmean(float3 rgb) {
     const float a = rgb.x - 0.5f * (rgb.y + rgb.z);
     const float b = 0.86602540378f * (rgb.y - rgb.z);

@@ -2,6 +2,7 @@
 #ifndef DCTL_HVH_H
 #define DCTL_HVH_H
 
+#include "dctl_color_ops.h"
 #include "dctl_skin_indicator.h"
 #include "dctl_spline.h"
 
@@ -37,45 +38,60 @@ __DEVICE__ sc_params_t make_sc_params(float hue_offset, float hue_compression, f
     return params;
 }
 
-// The hues on either side of the selected one at which the curve rejoins the identity.
-__DEVICE__ float2 get_bounds(control_params_t p) {
+// How far on either side of the selected hue the curve reaches before it rejoins the identity.
+__DEVICE__ float2 get_bound_extents(control_params_t p) {
     const float least = _fabs(p.hue_rotation) * 2.2f;
     const float widening = 1.0f + _fabs(p.saturation - 1.0f) * 1.5f;
-    const float left = _fmaxf(least, p.left_feather * 2.0f + 0.25f) * widening;
-    const float right = _fmaxf(least, p.right_feather * 2.0f + 0.25f) * widening;
-    return make_float2(mod(p.selected_hue - left, 2.0f * PI), mod(p.selected_hue + right, 2.0f * PI));
+    return make_float2(_fmaxf(least, p.left_feather * 2.0f + 0.25f), _fmaxf(least, p.right_feather * 2.0f + 0.25f)) *
+           widening;
+}
+
+// The hues on either side of the selected one at which the curve rejoins the identity.
+__DEVICE__ float2 get_bounds(control_params_t p) {
+    const float2 reach = get_bound_extents(p);
+    return make_float2(mod(p.selected_hue - reach.x, 2.0f * PI), mod(p.selected_hue + reach.y, 2.0f * PI));
+}
+
+// What the curve adds to a hue, in radians.
+__DEVICE__ float single_hue_v_hue_shift(float hue, control_params_t p) {
+    // Turn the hue circle until the selected hue sits at π, as far from the seam as it can be.
+    const float u = mod(hue + PI - p.selected_hue, 2.0f * PI);
+    const float2 reach = get_bound_extents(p);
+    const float bound = mod(u < PI ? PI - reach.x : PI + reach.y, 2.0f * PI);
+    return cubic_spline_dp_dp(u, 1.0f, make_float2(bound, bound), p.hue_variance, make_float2(PI, PI + p.hue_rotation),
+                              true) -
+           u;
 }
 
 __DEVICE__ float single_hue_v_hue_curve(float hue, control_params_t p) {
-    // Turn the hue circle until the selected hue sits at π, as far from the seam as it can be.
-    const float offset = PI - p.selected_hue;
-    const float u = mod(hue + offset, 2.0f * PI);
-    const float2 bounds = get_bounds(p);
-    const float bound = mod((u < PI ? bounds.x : bounds.y) + offset, 2.0f * PI);
-    const float curved = cubic_spline_dp_dp(u, 1.0f, make_float2(bound, bound), p.hue_variance,
-                                            make_float2(PI, PI + p.hue_rotation), true);
-    return mod(curved - offset, 2.0f * PI);
+    return mod(hue + single_hue_v_hue_shift(hue, p), 2.0f * PI);
+}
+
+// The curve about the selected hue, then again about its opposite.
+__DEVICE__ float complementary_hue_v_hue_shift(float hue, control_params_t p) {
+    const float first = single_hue_v_hue_shift(hue, p);
+    p.selected_hue = mod(p.selected_hue + PI, 2.0f * PI);
+    return first + single_hue_v_hue_shift(hue + first, p);
 }
 
 __DEVICE__ float complementary_hue_v_hue_curve(float hue, control_params_t p) {
-    hue = single_hue_v_hue_curve(hue, p);
-    p.selected_hue = mod(p.selected_hue + PI, 2.0f * PI);
-    return single_hue_v_hue_curve(hue, p);
+    return mod(hue + complementary_hue_v_hue_shift(hue, p), 2.0f * PI);
 }
 
-// Gathers and turns the hues around skin, the given colour; saturation and mean stay.
+// Gathers and turns the hues around skin, the given colour; saturation and mean stay. The curve works on cylindrical
+// hues, and a turn about the neutral axis moves the colour's by as much.
 __DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float3 skin) {
     const float variance = _clampf(1.0f - _fminf(sc.hue_compression, 1.0f), 0.0f, 2.0f);
     const float rotation = deg_to_rad(_clampf(sc.hue_rotation, -75.0f, 75.0f));
     if (variance == 1.0f && rotation == 0.0f) return rgb;  // The curve is the identity.
+    // The model holds no chroma at a mean of 0.
+    if (compute_norm(rgb, NORM_MODE_MEAN) == 0.0f) return rgb;
     const control_params_t curve =
-        make_control_params(rgb_to_cylindrical(skin).x + deg_to_rad(sc.hue_offset), variance, rotation,
+        make_control_params(cylindrical_hue(skin) + deg_to_rad(sc.hue_offset), variance, rotation,
                             sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
-    float3 color = rgb_to_cylindrical(rgb);
-    if (color.z == 0.0f) return rgb;  // The model holds no chroma at a mean of 0.
-    color.x = sc.curve_type == SINGLE_HUE ? single_hue_v_hue_curve(color.x, curve)
-                                          : complementary_hue_v_hue_curve(color.x, curve);
-    return cylindrical_to_rgb(color);
+    const float hue = cylindrical_hue(rgb);
+    return turn_hue(rgb, sc.curve_type == SINGLE_HUE ? single_hue_v_hue_shift(hue, curve)
+                                                     : complementary_hue_v_hue_shift(hue, curve));
 }
 
 // Around the reference skin colour of the colour space.

@@ -36,6 +36,9 @@ TEST(ColorModels, KnownColoursHaveTheirCoordinates) {
                      {"rgb_to_cylindrical(V3(1, -1, 0))", {0, 0, 0}},
                      {"rgb_to_cylindrical_ab(V3(0, 6, 0))", {2, -0.5, std::sqrt(0.75)}},
                      {"rgb_to_hcmean(V3(0, 6, 0))", {2 * pi / 3, 2, 2}},
+                     // Hues alone, from -π to π; the cylindrical one of a colour whose mean is 0 is its chroma's.
+                     {"V3(hcmean_hue(V3(0, -3, 0)), cylindrical_hue(V3(0, -3, 0)), cylindrical_hue(V3(1, -1, 0)))",
+                      {-pi / 3, 2 * pi / 3, -pi / 6}},
                      {"rgb_to_hsv(V3(2, 1.5f, 1))", {pi / 6, 0.5, 2}},
                      {"rgb_to_hsv(V3(0, 1, 0.5f))", {5 * pi / 6, 1, 1}},
                      {"rgb_to_hsv(V3(0.5f, 0, 1))", {3 * pi / 2, 1, 1}},

@@ -4,16 +4,24 @@
 #define GUNK_REMOVAL_TRANSFORM_H
 
 #include "color_spaces.h"
-#include "dctl_hcmean.h"
+#include "dctl_cylindrical.h"
 #include "dctl_skin_indicator.h"
+
+// The hue, from -π to π, of the BT.709 colour of chroma and mean 0.5 whose hue has the cosine and sine of `direction`,
+// measured in the space into which `m` converts.
+__DEVICE__ float rec709_hue_through(float2 direction, __PRIVATE__ float m[3][3]) {
+    const float a = 0.5f * direction.x, b = 0.5f * 1.73205080757f * direction.y;
+    return hcmean_hue(mv_33_3(m, 0.5f + make_float3(2.0f * a, b - a, -b - a)));
+}
+
+__DEVICE__ float2 direction_of(float hue) { return make_float2(_cosf(hue), _sinf(hue)); }
 
 // The hue, in radians, of a BT.709 colour of that hue, measured in another space.
 __DEVICE__ float convert_rec709_hue_to_color_space(float hue, color_space_t color_space) {
     if (color_space.primaries == PRIMARIES_REC709) return mod(hue, 2.0f * PI);
-    const float3 rec709 = hcmean_to_rgb(make_float3(hue, 0.5f, 0.5f));
-    return rgb_to_hcmean(
-               color_space_conversion(rec709, make_color_space(PRIMARIES_REC709, TF_LINEAR), color_space, true))
-        .x;
+    float m[3][3];
+    primaries_conversion_matrix(m, PRIMARIES_REC709, color_space.primaries, true);
+    return mod(rec709_hue_through(direction_of(hue), m), 2.0f * PI);
 }
 
 // A weight that rises from 0 at the left limit to 1 at the target and falls back to 0 at the right limit. Hues are
@@ -34,14 +42,19 @@ __DEVICE__ float3 gunk_removal_transform(int p_Width, int p_Height, int p_X, int
                                          gk_params_t params, color_space_t color_space) {
     const float3 input = make_float3(p_R, p_G, p_B);
     const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
-    const float skin_hue = get_skin_vec_cylindrical(make_color_space(PRIMARIES_REC709, TF_LINEAR)).x;
+    const float skin_hue = cylindrical_hue(get_median_skin_chart_patch(make_color_space(PRIMARIES_REC709, TF_LINEAR)));
     const float target = deg_to_rad(params.target_hue);
-    const float start = skin_hue + deg_to_rad(params.left_falloff);
-    const float end = target + deg_to_rad(params.right_falloff);
+    const float start = skin_hue + deg_to_rad(params.left_falloff), end = target + deg_to_rad(params.right_falloff);
 
-    const float weight =
-        hue_qualify(rgb_to_hcmean(input).x, convert_rec709_hue_to_color_space(target, working),
-                    convert_rec709_hue_to_color_space(start, working), convert_rec709_hue_to_color_space(end, working));
+    // The band's hues in the working space, through one conversion. The hue window takes hues of any turn.
+    float3 limits = make_float3(target, start, end);
+    if (working.primaries != PRIMARIES_REC709) {
+        float m[3][3];
+        primaries_conversion_matrix(m, PRIMARIES_REC709, working.primaries, true);
+        limits = make_float3(rec709_hue_through(direction_of(target), m), rec709_hue_through(direction_of(start), m),
+                             rec709_hue_through(direction_of(end), m));
+    }
+    const float weight = hue_qualify(hcmean_hue(input), limits.x, limits.y, limits.z);
     // The chroma is the distance from the mean, which stays.
     const float mean = compute_norm(input, NORM_MODE_MEAN);
     const float3 color = mean + (input - mean) * (1.0f - weight * params.strength * 0.5f);

@@ -36,6 +36,11 @@ __DEVICE__ float3 skin_pop(float3 rgb, float pop, color_space_t color_space) {
 __DEVICE__ float3 skin_tool_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
                                       st_params_t params, color_space_t color_space) {
     const float3 input = make_float3(p_R, p_G, p_B);
+    // At the neutral values every step is the identity.
+    if (params.rad_skin == 0.0f && params.rosy_skin == 0.0f && params.even_skin == 0.0f && params.sat_skin == 1.0f &&
+        params.pop_skin == 0.0f && params.rot_skin == 0.0f) {
+        return input;
+    }
     const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
     float3 color = input;
 

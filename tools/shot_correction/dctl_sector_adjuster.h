@@ -13,6 +13,10 @@ __DEVICE__ float3 sector_adjustment(float3 in, float target_hue, float target_sa
                                     float exposure_adjustment, float saturation_adjustment, float contrast_adjustment,
                                     float pivot_stops, float contrast_width_stops, float hue_adjustment,
                                     color_space_t color_space) {
+    if (exposure_adjustment == 0.0f && saturation_adjustment == 1.0f && contrast_adjustment == 1.0f &&
+        hue_adjustment == 0.0f) {
+        return in;  // Each step is the identity.
+    }
     const float3 pixel_ab = rgb_to_cylindrical_ab(_fmaxf(in, splat3(0.0f)));
     const float2 a_p = make_float2(pixel_ab.y, pixel_ab.z);
 
@@ -36,14 +40,11 @@ __DEVICE__ float3 sector_adjustment(float3 in, float target_hue, float target_sa
     const float scale = saturation_adjustment * (mean > 0.0f ? contrasted / mean : 1.0f);
     float3 color = mixf3(in, contrasted + (exposed - mean) * scale, mask);
 
-    // The target hue turns by the adjustment, and the hues around it with it; the curve turns cylindrical hues, which
-    // are opposite for a negative mean.
+    // The target hue turns by the adjustment, and the hues around it with it.
     if (hue_adjustment != 0.0f) {
-        const float3 hcm = rgb_to_hcmean(color);
-        const float hue = hcm.z < 0.0f ? hcm.x + PI : hcm.x;
         const control_params_t turn =
-            make_control_params(rgb_to_cylindrical(target).x, 1.0f, hue_adjustment, falloff, falloff, 1.0f);
-        color = turn_hue(color, single_hue_v_hue_curve(hue, turn) - mod(hue, 2.0f * PI));
+            make_control_params(cylindrical_hue(target), 1.0f, hue_adjustment, falloff, falloff, 1.0f);
+        color = turn_hue(color, single_hue_v_hue_shift(cylindrical_hue(color), turn));
     }
     return color;
 }
