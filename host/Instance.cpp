@@ -54,6 +54,11 @@ Outcome Instance::setClipFormat(const std::string& name, const std::string& comp
     return reportChanges(kOfxChangeUserEdited, kOfxTypeClip, {name});
 }
 
+Outcome Instance::bracket(const char* reason, const std::vector<std::string>& names,
+                          const std::function<void()>& inside) {
+    return reportChanges(reason, kOfxTypeParameter, names, inside);
+}
+
 Properties Instance::renderArguments(const RenderCall& call) {
     const OfxRectI window = call.window.value_or(call.output ? call.output->bounds : OfxRectI{});
     return {
@@ -136,7 +141,8 @@ void Instance::store(Param& param, Value value, std::optional<double> keyTime) {
     }
 }
 
-Outcome Instance::reportChanges(const char* reason, const char* type, const std::vector<std::string>& names) {
+Outcome Instance::reportChanges(const char* reason, const char* type, const std::vector<std::string>& names,
+                                const std::function<void()>& inside) {
     const Property why{kOfxPropChangeReason, reason};
     Outcome outcome = call(kOfxActionBeginInstanceChanged, {why});
     for (const std::string& name : names) {
@@ -146,6 +152,11 @@ Outcome Instance::reportChanges(const char* reason, const char* type, const std:
                                    {kOfxPropTime, currentTime},
                                    {kOfxImageEffectPropRenderScale, Values{1.0, 1.0}}};
         outcome = firstFailure(outcome, call(kOfxActionInstanceChanged, arguments));
+    }
+    if (inside) {
+        ++_depth;
+        inside();
+        --_depth;
     }
     return firstFailure(outcome, call(kOfxActionEndInstanceChanged, {why}));
 }

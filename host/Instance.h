@@ -36,6 +36,9 @@ public:
     Outcome press(const std::string& button);
     Outcome setClipFormat(const std::string& clip, const std::string& components,
                           const std::string& depth = kOfxBitDepthFloat);
+    /// One change bracket of parameters whose values are already stored, with `inside` run after their changes and
+    /// before the bracket closes, where a plug-in's own work in that action would run.
+    Outcome bracket(const char* reason, const std::vector<std::string>& names, const std::function<void()>& inside);
 
     Outcome render(const RenderCall& call);
     /// Sends any action to the instance.
@@ -65,7 +68,8 @@ public:
 
 private:
     void store(Param& param, Value value, std::optional<double> keyTime);
-    Outcome reportChanges(const char* reason, const char* type, const std::vector<std::string>& names);
+    Outcome reportChanges(const char* reason, const char* type, const std::vector<std::string>& names,
+                          const std::function<void()>& inside = {});
 
     Plugin& _plugin;
     Effect _effect;
