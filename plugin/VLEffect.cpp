@@ -44,8 +44,9 @@ VLEffect::VLEffect(OfxImageEffectHandle handle)
       _outputClip(fetchClip(kOfxImageEffectOutputClipName)),
       _sourceClip(fetchClip(kOfxImageEffectSimpleSourceClipName)),
       _params(fetchHandles(*this)) {
-    // TODO(panel set-up): call refreshPresets, setEnabledness and updateDefaults here, in that order, once the looks
-    // library and control enabling exist. Until then the panel shows the catalogue as it was described.
+    refreshPresets();
+    setEnabledness();
+    updateDefaults();
 }
 
 void VLEffect::render(const OFX::RenderArguments& args) {

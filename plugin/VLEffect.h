@@ -28,6 +28,30 @@ public:
     /// The arguments of the most recent render. Safe to call while another thread renders.
     OFX::RenderArguments lastRenderArgs() const;
 
+    // The host's change brackets. Values that the plug-in sets come back in brackets nested one level deeper.
+    void beginEdit() override;
+    void beginChanged(OFX::InstanceChangeReason reason) override;
+    /// Records the change and acts at once on switches and buttons.
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) override;
+    void changedClip(const OFX::InstanceChangedArgs& args, const std::string& name) override;
+    /// Loads a chosen look and applies changed presets, then closes the bracket, also when one of those fails.
+    void endChanged(OFX::InstanceChangeReason reason) override;
+
+    /// Greys the controls that the switches, the bypasses and the Source clip leave without effect.
+    void setEnabledness();
+    /// Makes the host defaults of the preset-controlled parameters those of the presets now chosen.
+    void updateDefaults();
+    /// Sets the controls of the tool whose reset button is named, or the bypass switches, to their host defaults.
+    void resetParams(const std::string& button, bool includeEnable);
+
+    // The looks library.
+    void refreshPresets();
+    void loadNextPreset();
+    void loadPreviousPreset();
+    bool loadProfile(const std::string& path);
+    bool saveProfile(const std::string& path);
+    bool render_lut(double time, const std::string& path, int size);
+
     // Each tool's JSON section: see writeSection and readSection.
     Json getInputChartAsJson() const { return write(kInputChartsTool); }
     Json getOutputChartAsJson() const { return write(kOutputChartsTool); }
@@ -93,6 +117,19 @@ public:
     }
 
 private:
+    // The rules that run as a bracket closes, in this order.
+    void resetLookOnPackChoice(OFX::InstanceChangeReason reason);
+    void loadChosenLook(OFX::InstanceChangeReason reason);
+    void applyChangedPresets(OFX::InstanceChangeReason reason);
+    void closeBracket();
+
+    void loadLookFromChooser();
+    void saveLookFromChooser();
+    void exportLut(double time, int size);
+
+    bool isOn(std::string_view name) const;
+    std::string choice(std::string_view name) const;
+
     Json write(const auto& tool) const { return writeSection(tool.section(), _params); }
     void read(const auto& tool, const Json& json) { readSection(tool.section(), _params, json); }
     void apply(const auto& presets, auto preset) { presets.apply(_params, preset, parameters_changed); }

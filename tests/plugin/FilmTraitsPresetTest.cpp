@@ -53,10 +53,11 @@ TEST_F(FilmTraitsPresets, ABlendChangedInTheSameBracketKeepsItsValueAndAModeOuts
     EXPECT_EQ(instance.value("fm_blend"), Value(0.8));
     EXPECT_EQ(instance.defaultValue("fm_blend"), Value(0.3));
 
+    const Value midtones = instance.defaultValue("fs_midtone_mid_sat_output");
     effect().setFilmModePresetDefaults(static_cast<film_mode_preset_e>(4));
     effect().setFilmSatPresetDefaults(static_cast<film_sat_preset_e>(2));
     EXPECT_EQ(instance.defaultValue("fm_blend"), Value(0.3));
-    EXPECT_EQ(instance.defaultValue("fs_midtone_mid_sat_output"), Value(1.0));
+    EXPECT_EQ(instance.defaultValue("fs_midtone_mid_sat_output"), midtones);
 }
 
 TEST_F(FilmTraitsPresets, EveryOfferedModeAndHuePositionNamesItsEnumeratorAndNoOtherTextDoes) {

@@ -1,11 +1,13 @@
 // The plug-in linked into the test program and driven through the host, with runners that only record what reaches
-// them. This shows what no picture can yet: settings of tools that have no program, and operations that have no button.
+// them and a desktop that the test answers. This shows what no picture can: settings of tools that have no program,
+// operations that have no button, and what the plug-in shows and asks of the user.
 #pragma once
 
 #include <cstring>
 
 #include "engine/DAGRunners.h"
 #include "plugin/VLEffect.h"
+#include "tests/plugin/FakeDesktop.h"
 #include "tests/support/TestSupport.h"
 
 namespace vl::test {
@@ -32,7 +34,10 @@ protected:
     VLEffect& effect() { return effectOf(instance); }
     static VLEffect& effectOf(const host::Instance& instance);
 
-    void TearDown() override { runReport = {.complete = true, .failures = {}}; }
+    void TearDown() override {
+        runReport = {.complete = true, .failures = {}};
+        desktop = {};
+    }
 
     /// Renders a frame of that size on OpenCL, unless `call` names a queue itself. No pixels exist. Throws
     /// host::ActionError when the render fails.

@@ -56,10 +56,14 @@ TEST_F(Presets, SettingDefaultsMovesNoValueAndApplyingMovesThemAll) {
         EXPECT_THAT(takePluginEdits(), IsEmpty());
         for (const auto& [name, value] : preset.some) EXPECT_EQ(instance.defaultValue(name), value) << name;
 
+        // Inside a bracket of changes, where the plug-in applies its presets.
+        const auto apply = [&](host::Instance& to) {
+            to.bracket(kOfxChangeUserEdited, {"cs_primaries"}, [&] { preset.apply(effectOf(to)); });
+        };
         host::Instance fresh(plugin);
-        preset.apply(effectOf(fresh));
+        apply(fresh);
         for (const auto& [name, value] : preset.some) EXPECT_EQ(fresh.value(name), value) << name;
-        preset.apply(effect());
+        apply(instance);
         EXPECT_EQ(takePluginEdits().size(), preset.controlled);
     }
 }

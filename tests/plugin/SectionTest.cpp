@@ -54,7 +54,8 @@ TEST_F(Sections, EachToolWritesAllItsValuesAndReadsThemBackInOrder) {
         if (members.contains(preset) && std::ranges::count(order, preset) == 0) order.insert(order.begin(), preset);
         if (tool.prefix == "df_") std::rotate(order.end() - 4, order.end() - 2, order.end() - 1);
 
-        (effect().*tool.read)(json::parse(text));
+        desktop.clipboard = json::parse(text);
+        instance.press(tool.prefix + "paste").require("pasting");
         EXPECT_EQ(takePluginEdits(), order);
         for (const std::string& name : order) EXPECT_EQ(instance.value(name), original.value(name)) << name;
     }

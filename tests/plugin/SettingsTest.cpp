@@ -7,6 +7,10 @@ namespace {
 
 using host::Value;
 
+/// In the order in which they are probed: the strengths that diffusion offers narrow with its preset, and stand at
+/// their first positions, those of the enum, until the preset moves.
+const std::vector<std::string> kPresetsThatMoveOthers{"df_strength", "df_preset", "fm_preset", "le_preset"};
+
 class Settings : public LinkedPlugin {
 protected:
     Settings() {
@@ -61,7 +65,7 @@ TEST_F(Settings, EachParameterFeedsItsOwnFieldWithItsValueAtTheRenderTime) {
     const auto baseline = fieldsOf(render());
     int probed = 0;
     for (const auto& [name, unused] : baseline) {
-        if (!std::islower(name[3]) || name == "fm_preset") continue;  // Film mode's preset acts on other fields too.
+        if (!std::islower(name[3]) || std::ranges::count(kPresetsThatMoveOthers, name)) continue;
         ++probed;
         instance.setKey(name, 0, instance.value(name));
         const double time = probed;
@@ -73,8 +77,16 @@ TEST_F(Settings, EachParameterFeedsItsOwnFieldWithItsValueAtTheRenderTime) {
         }
         instance.param(name).keys.clear();
     }
-    // All but the 16 parameters outside the tools, the five presets without a field, and film mode's.
-    EXPECT_EQ(probed, 210 - 16 - 5 - 1);
+    // All but the 16 parameters outside the tools, the five presets without a field, and the four below.
+    EXPECT_EQ(probed, 210 - 16 - 5 - 4);
+
+    // Choosing one of these moves other fields too: only their own is followed here.
+    for (const std::string& name : kPresetsThatMoveOthers) {
+        for (const auto& [value, number] : probesFor(name)) {
+            instance.set(name, value);
+            EXPECT_EQ(fieldsOf(render()).at(name), number) << name;
+        }
+    }
 }
 
 TEST_F(Settings, PresetsWithoutAFieldAndTheLookChoicesAreNotRead) {

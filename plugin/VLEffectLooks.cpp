@@ -1,0 +1,21 @@
+// The instance's part in the looks library: the look lists, look files and LUT export.
+#include "plugin/VLEffect.h"
+
+namespace vl {
+
+// TODO(looks library): until these exist the look lists keep the catalogue's single option, the previous and next
+// buttons move nothing, no look file is read or written, and no LUT is exported.
+
+void VLEffect::refreshPresets() {}
+
+void VLEffect::loadNextPreset() {}
+
+void VLEffect::loadPreviousPreset() {}
+
+bool VLEffect::loadProfile(const std::string&) { return false; }
+
+bool VLEffect::saveProfile(const std::string&) { return false; }
+
+bool VLEffect::render_lut(double, const std::string&, int) { return false; }
+
+}  // namespace vl
