@@ -198,19 +198,21 @@ TEST_F(Presets, EachFilterOffersItsOwnStrengthsAndNeverFull) {
 }
 
 TEST_F(Presets, AFilterWithoutARowChangesNothing) {
-    effect().setDiffusionPresetDefaults(DF_PRESET_HBM, DF_STRENGTH_EIGHTH);
+    instance.set("df_preset", "DF_PRESET_HBM");
     const auto options = instance.options("df_strength");
-    EXPECT_NO_THROW(effect().setDiffusionPresetDefaults(static_cast<diffusion_preset_e>(4), DF_STRENGTH_EIGHTH));
-    EXPECT_NO_THROW(effect().applyDiffusionPreset(static_cast<diffusion_preset_e>(-1), DF_STRENGTH_QUARTER));
+    // Inside a bracket, where the plug-in applies its presets.
+    instance.bracket(kOfxChangeUserEdited, {"cs_primaries"}, [&] {
+        EXPECT_NO_THROW(effect().setDiffusionPresetDefaults(static_cast<diffusion_preset_e>(4), DF_STRENGTH_EIGHTH));
+        EXPECT_NO_THROW(effect().applyDiffusionPreset(static_cast<diffusion_preset_e>(-1), DF_STRENGTH_QUARTER));
+    });
     EXPECT_EQ(instance.options("df_strength"), options);
     EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(0.72));
     EXPECT_EQ(instance.value("df_scale_k"), Value(0.63));
 }
 
 TEST_F(Presets, AFilterNotMadeInTheCurrentStrengthIsAppliedAtItsDefaultStrength) {
-    instance.set({{"df_preset", "DF_PRESET_FOG"}, {"df_strength", "DF_STRENGTH_HALF"}}).require("fog at a half");
-    takePluginEdits();
-    effect().applyDiffusionPreset(DF_PRESET_FOG, DF_STRENGTH_HALF);
+    instance.set("df_strength", "DF_STRENGTH_HALF").require("a half");
+    instance.set("df_preset", "DF_PRESET_FOG").require("fog");
     EXPECT_EQ(instance.value("df_strength"), Value("DF_STRENGTH_QUARTER"));
     EXPECT_EQ(instance.value("df_base_strength"), Value(2.0));
     EXPECT_EQ(instance.value("df_y_pos_0"), Value(-0.855));
@@ -219,20 +221,16 @@ TEST_F(Presets, AFilterNotMadeInTheCurrentStrengthIsAppliedAtItsDefaultStrength)
 }
 
 TEST_F(Presets, AFilterKeepsWhatTheSameBracketChanged) {
-    ParamHandles handles;
-    for (const ParamKey& key : kDiffusionTool.keys()) handles.fetch(effect(), key.identifier, key.kind);
-    instance.set({{"df_base_strength", 3.5}, {"df_strength", "DF_STRENGTH_HALF"}, {"df_y_pos_2", -1.0}});
-
-    applyDiffusionFilter(handles, DF_PRESET_FOG, DF_STRENGTH_HALF,
-                         {{"df_preset", true}, {"df_base_strength", true}, {"df_strength", true}});
+    instance.set("df_y_pos_2", -1.0);
+    instance.set({{"df_preset", "DF_PRESET_FOG"}, {"df_base_strength", 3.5}, {"df_strength", "DF_STRENGTH_HALF"}});
     EXPECT_EQ(instance.value("df_base_strength"), Value(3.5));
     EXPECT_EQ(instance.value("df_strength"), Value("DF_STRENGTH_HALF")) << "chosen with the filter";
-    EXPECT_EQ(instance.value("df_y_pos_2"), Value(-4.0)) << "the catalogue's, as fog has no half";
+    EXPECT_EQ(instance.value("df_y_pos_2"), Value(-3.5)) << "the default filter's, as fog has no half";
     EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(1.0));
 
     // Black Pro Mist is made at a half, but the strength is not the user's this time: it goes to the default, a
     // quarter.
-    applyDiffusionFilter(handles, DF_PRESET_BPM, DF_STRENGTH_HALF, {{"df_preset", true}, {"df_base_strength", true}});
+    instance.set({{"df_preset", "DF_PRESET_BPM"}, {"df_base_strength", 3.5}});
     EXPECT_EQ(instance.value("df_strength"), Value("DF_STRENGTH_QUARTER"));
     EXPECT_EQ(instance.value("df_base_strength"), Value(3.5));
     EXPECT_EQ(instance.value("df_y_pos_0"), Value(-0.74));

@@ -105,16 +105,18 @@ void setDiffusionFilterDefaults(const ParamHandles& handles, diffusion_preset_e 
 }
 
 // A filter that is not made in the current strength resets the strength to its default, and so is applied again at
-// that strength.
+// that strength. Both times it leaves alone what the bracket had changed before: the host reports every value reset
+// here as a change of the same bracket.
 void applyDiffusionFilter(const ParamHandles& handles, diffusion_preset_e preset, diffusion_strength_e strength,
                           const ChangedParameters& changed) {
+    const ChangedParameters before = changed;
     setDiffusionFilterDefaults(handles, preset, strength);
-    resetUnchanged(handles, kResetByFilter, changed);
+    resetUnchanged(handles, kResetByFilter, before);
     const diffusion_strength_e reset =
         str_to_diffusion_strength(handles.get<OFX::StrChoiceParam>("df_strength").getValue());
     if (reset == strength) return;
     setDiffusionFilterDefaults(handles, preset, reset);
-    resetUnchanged(handles, kResetByFilter, changed);
+    resetUnchanged(handles, kResetByFilter, before);
 }
 
 diffusion_preset_e str_to_diffusion_preset(const std::string& identifier) {
