@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
 
 #include "kernels/common/param_structs.h"
 #include "tools/ParamTable.h"
@@ -30,9 +31,16 @@ private:
 /// The section with the parameters' current values.
 nlohmann::json writeSection(const Section& section, const ParamHandles& handles);
 
-/// Sets the parameters whose members are present; a document without the section changes nothing. A member of the wrong
-/// JSON type, or one that names no enumerator of its choice, throws: the members before it stay set, and it and those
-/// after it are not.
+/// A section that was refused as a whole. The message names the section, the member and what is wrong with it.
+class SectionError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+/// Sets the parameters whose members are present, in the table's order; a document without the section, and members
+/// that name no parameter, change nothing. A number beyond its parameter's range is held at the range's end. A member
+/// of the wrong JSON type, a number that is not finite, or an identifier that names no enumerator of its choice
+/// throws SectionError before any parameter is set.
 void readSection(const Section& section, const ParamHandles& handles, const nlohmann::json& document);
 
 }  // namespace vl

@@ -139,6 +139,12 @@ public:
 
     T getDefault() const { return _properties.get<Stored<T>>(kOfxParamPropDefault); }
     void setDefault(const T& value) { _properties.set<Stored<T>>(kOfxParamPropDefault, value); }
+
+    /// The bounds of a number's values.
+    void getRange(T& min, T& max) const requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        min = _properties.get<T>(kOfxParamPropMin);
+        max = _properties.get<T>(kOfxParamPropMax);
+    }
 };
 
 using DoubleParam = ValueParam<double>;
