@@ -7,16 +7,20 @@ else()
 endif()
 set(OFX_INSTALL_FOLDER ${OFX_SYSTEM_PLUGIN_FOLDER} CACHE PATH "The folder that cmake --install lays bundles into")
 
-# add_ofx_bundle(NAME FOLDER dir [INSTALL] [SOURCES file...] [LIBRARIES target...])
+# add_ofx_bundle(NAME FOLDER dir [INSTALL] [C_API_ONLY] [SOURCES file...] [LIBRARIES target...])
 #
-# Builds dir/NAME.ofx.bundle on our support library. The binary exports nothing but the OpenFX entry points, so that it
+# Builds dir/NAME.ofx.bundle on our support library, or with C_API_ONLY on the C headers alone. The binary exports nothing but the OpenFX entry points, so that it
 # cannot clash with the host or with other plug-ins. The target's OFX_BUNDLE property holds the bundle's path.
 function(add_ofx_bundle name)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "INSTALL" "FOLDER" "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "INSTALL;C_API_ONLY" "FOLDER" "SOURCES;LIBRARIES")
     set(bundle ${ARG_FOLDER}/${name}.ofx.bundle)
 
     add_library(${name} MODULE ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ofx_support ${ARG_LIBRARIES})
+    if(ARG_C_API_ONLY)
+        target_link_libraries(${name} PRIVATE ofx_headers ${ARG_LIBRARIES})
+    else()
+        target_link_libraries(${name} PRIVATE ofx_support ${ARG_LIBRARIES})
+    endif()
     set_target_properties(${name} PROPERTIES
         PREFIX "" SUFFIX .ofx LIBRARY_OUTPUT_DIRECTORY ${bundle}/Contents/${OFX_ARCHITECTURE} OFX_BUNDLE ${bundle})
     if(APPLE)

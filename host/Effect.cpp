@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/ParamKinds.h"
+
 namespace vl::host {
 namespace {
 
@@ -19,9 +21,24 @@ Value Param::valueAt(double time) const {
     const auto after = keys.upper_bound(time);
     if (after == keys.begin()) return after->second;
     const auto& [beforeTime, before] = *std::prev(after);
-    if (after == keys.end() || !std::holds_alternative<double>(before)) return before;
-    return std::lerp(std::get<double>(before), std::get<double>(after->second),
-                     (time - beforeTime) / (after->first - beforeTime));
+    if (after == keys.end()) return before;
+    const double share = (time - beforeTime) / (after->first - beforeTime);
+    if (const auto* number = std::get_if<double>(&before)) {
+        return std::lerp(*number, std::get<double>(after->second), share);
+    }
+    if (const auto* numbers = std::get_if<std::vector<double>>(&before)) {
+        std::vector<double> between = *numbers;
+        const auto& next = std::get<std::vector<double>>(after->second);
+        for (size_t i = 0; i < between.size(); ++i) between[i] = std::lerp(between[i], next[i], share);
+        return between;
+    }
+    return before;
+}
+
+bool Param::animates() const {
+    const ParamKind* kind = paramKind(type());
+    const Property* flag = properties.find(kOfxParamPropAnimates);
+    return kind && kind->animates && flag && std::get<int>(flag->values.at(0)) != 0;
 }
 
 Clip* Effect::findClip(std::string_view name) { return findByName(clips, name); }

@@ -25,14 +25,18 @@ struct ImageView {
     static ImageView packed(void* data, int width, int height) { return {data, {0, 0, width, height}, width * 16}; }
 };
 
-struct Clip {
+struct Clip : Registered<Clip> {
+    Clip(std::string name, Properties properties) : name(std::move(name)), properties(std::move(properties)) {}
+
     std::string name;
     Properties properties;
     std::optional<ImageView> image{};  ///< Present during a render.
     int imagesOnLoan = 0;
 };
 
-struct Param {
+struct Param : Registered<Param> {
+    Param(std::string name, Properties properties) : name(std::move(name)), properties(std::move(properties)) {}
+
     std::string name;
     Properties properties;
     Instance* instance = nullptr;    ///< Null in a description.
@@ -42,9 +46,12 @@ struct Param {
     const std::string& type() const { return properties.get<std::string>(kOfxParamPropType); }
     /// Doubles move in a straight line between keyframes; other kinds hold the earlier keyframe.
     Value valueAt(double time) const;
+    /// Whether a value set at a time becomes a keyframe; otherwise it is the value at every time.
+    bool animates() const;
 };
 
-struct Effect {
+/// The same object serves as the effect's image-effect handle and as its parameter-set handle.
+struct Effect : Registered<Effect> {
     Properties properties;
     std::deque<Clip> clips{};
     std::deque<Param> params{};  ///< In definition order.

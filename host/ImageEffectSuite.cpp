@@ -5,11 +5,8 @@
 namespace vl::host {
 namespace {
 
-Effect& effectOf(OfxImageEffectHandle handle) { return *reinterpret_cast<Effect*>(handle); }
-Clip& clipOf(OfxImageClipHandle handle) { return *reinterpret_cast<Clip*>(handle); }
-
 /// The property set of a fetched image, counted by its clip until the plug-in gives it back.
-struct LoanedImage : Properties {
+struct LoanedImage : Properties, Registered<LoanedImage> {
     explicit LoanedImage(Clip& lender) : clip(lender) {
         const ImageView& view = *clip.image;
         const std::vector<Value> bounds{view.bounds.x1, view.bounds.y1, view.bounds.x2, view.bounds.y2};
@@ -35,62 +32,95 @@ struct LoanedImage : Properties {
     Clip& clip;
 };
 
+/// Runs `operation` on the live object behind `handle`, and gives kOfxStatErrBadHandle for any other handle.
+template <class T, class Handle, class Operation>
+OfxStatus with(Handle handle, Operation operation) {
+    T* object = T::live(handle);
+    return object ? operation(*object) : kOfxStatErrBadHandle;
+}
+
 OfxStatus getPropertySet(OfxImageEffectHandle handle, OfxPropertySetHandle* properties) {
-    *properties = effectOf(handle).properties.handle();
-    return kOfxStatOK;
+    return with<Effect>(handle, [&](Effect& effect) {
+        if (!properties) return kOfxStatErrValue;
+        *properties = effect.properties.handle();
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus getParamSet(OfxImageEffectHandle handle, OfxParamSetHandle* params) {
-    *params = reinterpret_cast<OfxParamSetHandle>(handle);
-    return kOfxStatOK;
+    return with<Effect>(handle, [&](Effect&) {
+        if (!params) return kOfxStatErrValue;
+        *params = reinterpret_cast<OfxParamSetHandle>(handle);
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus clipDefine(OfxImageEffectHandle handle, const char* name, OfxPropertySetHandle* properties) {
-    Effect& effect = effectOf(handle);
-    if (effect.instance) return kOfxStatErrBadHandle;
-    Clip* clip = effect.findClip(name);
-    if (!clip) clip = &effect.clips.emplace_back(Clip{name, effect.withoutLacked(clipDescriptorProperties(name))});
-    *properties = clip->properties.handle();
-    return kOfxStatOK;
+    return with<Effect>(handle, [&](Effect& effect) {
+        if (effect.instance) return kOfxStatErrBadHandle;
+        if (!name || !properties) return kOfxStatErrValue;
+        Clip* clip = effect.findClip(name);
+        if (!clip) clip = &effect.clips.emplace_back(name, effect.withoutLacked(clipDescriptorProperties(name)));
+        *properties = clip->properties.handle();
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus clipGetPropertySet(OfxImageClipHandle handle, OfxPropertySetHandle* properties) {
-    *properties = clipOf(handle).properties.handle();
-    return kOfxStatOK;
+    return with<Clip>(handle, [&](Clip& clip) {
+        if (!properties) return kOfxStatErrValue;
+        *properties = clip.properties.handle();
+        return kOfxStatOK;
+    });
 }
 
-OfxStatus clipGetHandle(OfxImageEffectHandle handle, const char* name, OfxImageClipHandle* clip,
+OfxStatus clipGetHandle(OfxImageEffectHandle handle, const char* name, OfxImageClipHandle* result,
                         OfxPropertySetHandle* properties) {
-    *clip = reinterpret_cast<OfxImageClipHandle>(effectOf(handle).findClip(name));
-    if (!*clip) return kOfxStatErrUnknown;
-    return properties ? clipGetPropertySet(*clip, properties) : kOfxStatOK;
+    return with<Effect>(handle, [&](Effect& effect) {
+        if (!name || !result) return kOfxStatErrValue;
+        Clip* clip = effect.findClip(name);
+        if (!clip) return kOfxStatErrUnknown;
+        *result = reinterpret_cast<OfxImageClipHandle>(clip);
+        if (properties) *properties = clip->properties.handle();
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime, const OfxRectD*, OfxPropertySetHandle* image) {
-    if (!clipOf(handle).image) return kOfxStatFailed;
-    *image = (new LoanedImage(clipOf(handle)))->handle();
-    return kOfxStatOK;
+    return with<Clip>(handle, [&](Clip& clip) {
+        if (!image) return kOfxStatErrValue;
+        if (!clip.image) return kOfxStatFailed;
+        *image = (new LoanedImage(clip))->handle();
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus clipReleaseImage(OfxPropertySetHandle image) {
-    delete static_cast<LoanedImage*>(Properties::from(image));
+    LoanedImage* loaned = Registered<LoanedImage>::live(static_cast<LoanedImage*>(Properties::from(image)));
+    if (!loaned) return kOfxStatErrBadHandle;
+    delete loaned;
     return kOfxStatOK;
 }
 
 OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle handle, OfxTime, OfxRectD* region) {
-    if (!clipOf(handle).image) return kOfxStatFailed;
-    const OfxRectI& bounds = clipOf(handle).image->bounds;
-    *region = {double(bounds.x1), double(bounds.y1), double(bounds.x2), double(bounds.y2)};
-    return kOfxStatOK;
+    return with<Clip>(handle, [&](Clip& clip) {
+        if (!region) return kOfxStatErrValue;
+        if (!clip.image) return kOfxStatFailed;
+        const OfxRectI& bounds = clip.image->bounds;
+        *region = {double(bounds.x1), double(bounds.y1), double(bounds.x2), double(bounds.y2)};
+        return kOfxStatOK;
+    });
 }
 
 int abortRequested(OfxImageEffectHandle handle) {
-    const Instance* instance = effectOf(handle).instance;
+    const Effect* effect = Effect::live(handle);
+    const Instance* instance = effect ? effect->instance : nullptr;
     return instance && instance->shouldAbort && instance->shouldAbort();
 }
 
 // Image memory never moves, so its handle is its address and locking it does nothing.
 OfxStatus imageMemoryAlloc(OfxImageEffectHandle handle, size_t byteCount, OfxImageMemoryHandle* memory) {
+    if (!memory) return kOfxStatErrValue;
     void* address = nullptr;
     const OfxStatus status = memorySuite().memoryAlloc(handle, byteCount, &address);
     *memory = static_cast<OfxImageMemoryHandle>(address);
@@ -98,6 +128,8 @@ OfxStatus imageMemoryAlloc(OfxImageEffectHandle handle, size_t byteCount, OfxIma
 }
 
 OfxStatus imageMemoryLock(OfxImageMemoryHandle memory, void** address) {
+    if (!isHostMemory(memory)) return kOfxStatErrBadHandle;
+    if (!address) return kOfxStatErrValue;
     *address = memory;
     return kOfxStatOK;
 }
@@ -118,7 +150,7 @@ const OfxImageEffectSuiteV1& imageEffectSuite() {
         .imageMemoryAlloc = imageMemoryAlloc,
         .imageMemoryFree = [](OfxImageMemoryHandle memory) { return memorySuite().memoryFree(memory); },
         .imageMemoryLock = imageMemoryLock,
-        .imageMemoryUnlock = [](OfxImageMemoryHandle) { return kOfxStatOK; },
+        .imageMemoryUnlock = [](OfxImageMemoryHandle m) { return isHostMemory(m) ? kOfxStatOK : kOfxStatErrBadHandle; },
     };
     return suite;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/ParamKinds.h"
 #include "host/StandardProperties.h"
 #include "ofxGPURender.h"
 
@@ -23,7 +24,9 @@ Instance::Instance(Plugin& plugin, const Effect& description) : _plugin(plugin),
     for (Clip& clip : _effect.clips) addClipInstanceProperties(clip.properties);
     for (Param& param : _effect.params) {
         param.instance = this;
-        if (const Property* initial = param.properties.find(kOfxParamPropDefault)) param.value = initial->values[0];
+        if (const Property* initial = param.properties.find(kOfxParamPropDefault)) {
+            param.value = valueFromElements(initial->values);
+        }
     }
     call(kOfxActionCreateInstance).require("creating an instance");
 }
@@ -121,10 +124,18 @@ Clip& Instance::clip(const std::string& name) {
     throw std::invalid_argument("unknown clip '" + name + "'");
 }
 
+Value Instance::defaultValue(const std::string& name) {
+    return valueFromElements(param(name).properties.at(kOfxParamPropDefault).values);
+}
+
 std::vector<std::string> Instance::takeTrace() { return std::exchange(_trace, {}); }
 
 void Instance::editByPlugin(Param& param, const Value& value, std::optional<double> keyTime) {
     store(param, value, keyTime);
+    reportPluginEdit(param);
+}
+
+void Instance::reportPluginEdit(const Param& param) {
     reportChanges(kOfxChangePluginEdited, kOfxTypeParameter, {param.name});
 }
 
@@ -133,8 +144,14 @@ void Instance::store(Param& param, Value value, std::optional<double> keyTime) {
     if (std::holds_alternative<double>(*param.value) && std::holds_alternative<int>(value)) {
         value = static_cast<double>(std::get<int>(value));
     }
-    if (value.index() != param.value->index()) throw std::invalid_argument("wrong type for '" + param.name + "'");
-    if (keyTime || !param.keys.empty()) {
+    if (const auto* numbers = std::get_if<std::vector<int>>(&value);
+        numbers && std::holds_alternative<std::vector<double>>(*param.value)) {
+        value = std::vector<double>(numbers->begin(), numbers->end());
+    }
+    if (value.index() != param.value->index() || elementsOf(value).size() != elementsOf(*param.value).size()) {
+        throw std::invalid_argument("wrong type for '" + param.name + "'");
+    }
+    if ((keyTime || !param.keys.empty()) && param.animates()) {
         param.keys[keyTime.value_or(currentTime)] = std::move(value);
     } else {
         param.value = std::move(value);

@@ -29,7 +29,8 @@ public:
     ~Instance();
 
     // What a user does; each is one change bracket. An unknown name or a value of the wrong type throws. A choice
-    // takes any string, as it would from a stored project.
+    // takes any string, and a number any value, as they would from a stored project; a parameter of several
+    // dimensions takes a vector. A key on a kind that does not animate sets its value at all times.
     Outcome set(const std::string& name, const Value& value) { return set({{name, value}}); }
     Outcome set(const Edits& edits);
     Outcome setKey(const std::string& name, double time, const Value& value);
@@ -49,7 +50,7 @@ public:
     Param& param(const std::string& name);
     Clip& clip(const std::string& name);
     Value value(const std::string& name) { return param(name).valueAt(currentTime); }
-    Value defaultValue(const std::string& name) { return param(name).properties.at(kOfxParamPropDefault).values[0]; }
+    Value defaultValue(const std::string& name);
     bool enabled(const std::string& name) { return param(name).properties.get<int>(kOfxParamPropEnabled); }
     std::vector<std::string> options(const std::string& name) {
         return param(name).properties.strings(kOfxParamPropChoiceEnum);
@@ -61,6 +62,8 @@ public:
 
     /// For the parameter suite: stores a value the plug-in set and reports it back in a bracket of its own.
     void editByPlugin(Param& param, const Value& value, std::optional<double> keyTime);
+    /// Reports a change that the plug-in made to a parameter's keys.
+    void reportPluginEdit(const Param& param);
 
     double currentTime = 0;
     /// Answers the plug-in's abort checks, possibly on several threads at once.

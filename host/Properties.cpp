@@ -8,9 +8,10 @@ namespace vl::host {
 Property::Property(std::string name, std::vector<Value> values)
     : name(std::move(name)), values(values), initialValues(std::move(values)) {}
 
-Property Property::list(std::string name) {
+Property Property::list(std::string name, Value element) {
     Property property(std::move(name), std::vector<Value>{});
     property.isList = true;
+    property.listElement = std::move(element);
     return property;
 }
 

@@ -12,8 +12,9 @@ using Held = std::conditional_t<std::is_convertible_v<T, const char*>, std::stri
 
 template <class Operation>
 OfxStatus withProperty(OfxPropertySetHandle handle, const char* name, Operation operation) {
-    if (!handle) return kOfxStatErrBadHandle;
-    Property* property = Properties::from(handle)->find(name);
+    Properties* properties = Properties::from(handle);
+    if (!properties) return kOfxStatErrBadHandle;
+    Property* property = name ? properties->find(name) : nullptr;
     return property ? operation(*property) : kOfxStatErrUnknown;
 }
 
@@ -22,9 +23,12 @@ OfxStatus set(OfxPropertySetHandle handle, const char* name, int index, T value)
     return withProperty(handle, name, [&](Property& property) -> OfxStatus {
         const int count = static_cast<int>(property.values.size());
         if (index < 0 || index >= count + (property.isList ? 1 : 0)) return kOfxStatErrBadIndex;
-        const bool fits = property.isList ? std::is_same_v<Held<T>, std::string>
-                                          : std::holds_alternative<Held<T>>(property.values[index]);
+        const Value& like = property.isList ? property.listElement : property.values[index];
+        const bool fits = std::holds_alternative<Held<T>>(like);
         if (!fits) return kOfxStatErrValue;
+        if constexpr (std::is_same_v<T, const char*>) {
+            if (!value) return kOfxStatErrValue;
+        }
         if (index == count) property.values.emplace_back();
         property.values[index] = Held<T>(value);
         property.setByPlugin = true;
@@ -35,6 +39,7 @@ OfxStatus set(OfxPropertySetHandle handle, const char* name, int index, T value)
 template <class T>
 OfxStatus get(OfxPropertySetHandle handle, const char* name, int index, T* value) {
     return withProperty(handle, name, [&](Property& property) -> OfxStatus {
+        if (!value) return kOfxStatErrValue;
         if (index < 0 || index >= static_cast<int>(property.values.size())) return kOfxStatErrBadIndex;
         auto* held = std::get_if<Held<T>>(&property.values[index]);
         if (!held) return kOfxStatErrValue;
@@ -49,7 +54,7 @@ OfxStatus get(OfxPropertySetHandle handle, const char* name, int index, T* value
 
 template <class T>
 OfxStatus setN(OfxPropertySetHandle handle, const char* name, int count, const T* values) {
-    OfxStatus status = kOfxStatOK;
+    OfxStatus status = values || count <= 0 ? kOfxStatOK : kOfxStatErrValue;
     for (int i = 0; i < count && status == kOfxStatOK; ++i) status = set(handle, name, i, values[i]);
     return status;
 }
@@ -70,6 +75,7 @@ OfxStatus reset(OfxPropertySetHandle handle, const char* name) {
 
 OfxStatus getDimension(OfxPropertySetHandle handle, const char* name, int* count) {
     return withProperty(handle, name, [count](Property& property) {
+        if (!count) return kOfxStatErrValue;
         *count = static_cast<int>(property.values.size());
         return kOfxStatOK;
     });

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "host/ParamKinds.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
 
@@ -18,23 +19,30 @@ Properties named(const char* type, const std::string& name) {
             {kOfxPropLongLabel, name}};
 }
 
-void addValue(Properties& properties, Value zero) {
-    properties.add({{kOfxParamPropDefault, std::move(zero)},
-                    {kOfxParamPropAnimates, 1},
+void addValue(Properties& properties, const ParamKind& kind) {
+    properties.add({{kOfxParamPropDefault, elementsOf(zeroOf(kind))},
+                    {kOfxParamPropAnimates, int{kind.animates}},
                     {kOfxParamPropCanUndo, 1},
                     {kOfxParamPropPersistant, 1},
                     {kOfxParamPropEvaluateOnChange, 1},
                     {kOfxParamPropCacheInvalidation, kOfxParamInvalidateValueChange}});
 }
 
+/// Each element of the range is as wide as the type allows.
 template <class T>
-void addNumber(Properties& properties) {
+void addRange(Properties& properties, int dimensions) {
     using Limits = std::numeric_limits<T>;
-    addValue(properties, T{});
-    properties.add({{kOfxParamPropMin, Limits::lowest()},
-                    {kOfxParamPropMax, Limits::max()},
-                    {kOfxParamPropDisplayMin, Limits::lowest()},
-                    {kOfxParamPropDisplayMax, Limits::max()}});
+    const Values lowest(dimensions, Limits::lowest()), highest(dimensions, Limits::max());
+    properties.add({{kOfxParamPropMin, lowest},
+                    {kOfxParamPropMax, highest},
+                    {kOfxParamPropDisplayMin, lowest},
+                    {kOfxParamPropDisplayMax, highest}});
+}
+
+void addDoubleDisplay(Properties& properties, int dimensions) {
+    properties.add(
+        {{kOfxParamPropIncrement, 1.0}, {kOfxParamPropDigits, 2}, {kOfxParamPropDoubleType, kOfxParamDoubleTypePlain}});
+    if (dimensions > 1) properties.add({{kOfxParamPropDefaultCoordinateSystem, kOfxParamCoordinatesCanonical}});
 }
 
 }  // namespace
@@ -110,6 +118,8 @@ Properties clipDescriptorProperties(const std::string& name) {
 }
 
 std::optional<Properties> paramDescriptorProperties(std::string_view type, const std::string& name) {
+    const ParamKind* kind = paramKind(type);
+    if (!kind) return std::nullopt;
     Properties properties = named(kOfxTypeParameter, name);
     properties.add({
         {kOfxParamPropType, std::string(type)},
@@ -119,24 +129,30 @@ std::optional<Properties> paramDescriptorProperties(std::string_view type, const
         {kOfxParamPropSecret, 0},
         {kOfxParamPropEnabled, 1},
     });
-    if (type == kOfxParamTypeDouble) {
-        addNumber<double>(properties);
-        properties.add({{kOfxParamPropIncrement, 1.0},
-                        {kOfxParamPropDigits, 2},
-                        {kOfxParamPropDoubleType, kOfxParamDoubleTypePlain}});
-    } else if (type == kOfxParamTypeInteger) {
-        addNumber<int>(properties);
-    } else if (type == kOfxParamTypeBoolean) {
-        addValue(properties, 0);
+    if (kind->holds != ParamKind::Holds::Nothing) addValue(properties, *kind);
+    if (kind->hasRange && kind->holds == ParamKind::Holds::Int) addRange<int>(properties, kind->dimensions);
+    if (kind->hasRange && kind->holds == ParamKind::Holds::Double) {
+        addRange<double>(properties, kind->dimensions);
+        addDoubleDisplay(properties, kind->dimensions);
+    }
+    const bool colour = type == kOfxParamTypeRGB || type == kOfxParamTypeRGBA;
+    if (kind->dimensions > 1) {
+        const Values labels = colour ? Values{"r", "g", "b", "a"} : Values{"x", "y", "z"};
+        properties.add({{kOfxParamPropDimensionLabel, Values(labels.begin(), labels.begin() + kind->dimensions)}});
+    }
+    if (type == kOfxParamTypeChoice) {
+        properties.add({Property::list(kOfxParamPropChoiceOption), Property::list(kOfxParamPropChoiceOrder)});
     } else if (type == kOfxParamTypeStrChoice) {
-        addValue(properties, "");
         properties.add({Property::list(kOfxParamPropChoiceEnum), Property::list(kOfxParamPropChoiceOption)});
+    } else if (type == kOfxParamTypeString) {
+        properties.add(
+            {{kOfxParamPropStringMode, kOfxParamStringIsSingleLine}, {kOfxParamPropStringFilePathExists, 1}});
+    } else if (type == kOfxParamTypeCustom) {
+        properties.add({{kOfxParamPropCustomInterpCallbackV1, static_cast<void*>(nullptr)}});
     } else if (type == kOfxParamTypeGroup) {
         properties.add({{kOfxParamPropGroupOpen, 1}});
     } else if (type == kOfxParamTypePage) {
         properties.add({Property::list(kOfxParamPropPageChild)});
-    } else if (type != kOfxParamTypePushButton) {
-        return std::nullopt;
     }
     return properties;
 }

@@ -32,6 +32,9 @@ struct PostedMessages {
 /// What plug-ins have posted on this thread since the last call.
 PostedMessages takeMessages();
 
+/// Whether the address is that of a block from the memory suite that is not yet freed.
+bool isHostMemory(const void* address);
+
 /// Fills a suite's slot for a function that this host does not offer.
 inline constexpr auto kUnsupported = [](auto...) -> OfxStatus { return kOfxStatErrUnsupported; };
 

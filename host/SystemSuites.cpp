@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/Effect.h"
 #include "host/StandardProperties.h"
 #include "host/Suites.h"
 
@@ -16,12 +17,36 @@ namespace {
 thread_local std::optional<unsigned int> spawnedThreadIndex;
 thread_local PostedMessages messages;
 
-OfxStatus memoryAlloc(void*, size_t byteCount, void** data) {
+/// Never destroyed, so that a plug-in's static objects may still free and unlock during the program's exit.
+AddressBook& allocations() {
+    static AddressBook* const kBook = new AddressBook;
+    return *kBook;
+}
+AddressBook& mutexes() {
+    static AddressBook* const kBook = new AddressBook;
+    return *kBook;
+}
+
+/// An effect handle may be null where the suite allows it; any other must be live.
+bool fitsEffect(void* handle) { return !handle || Effect::live(handle); }
+
+OfxStatus memoryAlloc(void* handle, size_t byteCount, void** data) {
+    if (!fitsEffect(handle)) return kOfxStatErrBadHandle;
+    if (!data) return kOfxStatErrValue;
     *data = std::malloc(std::max<size_t>(byteCount, 1));
-    return *data ? kOfxStatOK : kOfxStatErrMemory;
+    if (!*data) return kOfxStatErrMemory;
+    allocations().add(*data);
+    return kOfxStatOK;
+}
+
+OfxStatus memoryFree(void* data) {
+    if (!allocations().remove(data)) return kOfxStatErrBadHandle;
+    std::free(data);
+    return kOfxStatOK;
 }
 
 OfxStatus multiThread(OfxThreadFunctionV1 function, unsigned int threadCount, void* argument) {
+    if (!function) return kOfxStatErrValue;
     if (spawnedThreadIndex) return kOfxStatErrExists;
     std::vector<std::thread> threads;
     for (unsigned int index = 0; index < threadCount; ++index) {
@@ -43,12 +68,29 @@ OfxStatus always(Operation operation) {
 std::recursive_mutex* mutexOf(OfxMutexHandle handle) { return reinterpret_cast<std::recursive_mutex*>(handle); }
 
 OfxStatus mutexCreate(OfxMutexHandle* handle, int lockCount) {
+    if (!handle) return kOfxStatErrValue;
     *handle = reinterpret_cast<OfxMutexHandle>(new std::recursive_mutex);
+    mutexes().add(*handle);
     for (int i = 0; i < lockCount; ++i) mutexOf(*handle)->lock();
     return kOfxStatOK;
 }
 
-OfxStatus message(void*, const char* type, const char*, const char* format, ...) {
+/// Runs `operation` on a live mutex.
+template <class Operation>
+OfxStatus withMutex(OfxMutexHandle handle, Operation operation) {
+    if (!mutexes().contains(handle)) return kOfxStatErrBadHandle;
+    return operation(*mutexOf(handle));
+}
+
+OfxStatus mutexDestroy(OfxMutexHandle handle) {
+    if (!mutexes().remove(handle)) return kOfxStatErrBadHandle;
+    delete mutexOf(handle);
+    return kOfxStatOK;
+}
+
+OfxStatus message(void* handle, const char* type, const char*, const char* format, ...) {
+    if (!fitsEffect(handle)) return kOfxStatErrBadHandle;
+    if (!type || !format) return kOfxStatErrValue;
     va_list arguments, copy;
     va_start(arguments, format);
     va_copy(copy, arguments);
@@ -63,6 +105,7 @@ OfxStatus message(void*, const char* type, const char*, const char* format, ...)
 }
 
 const void* fetchSuite(OfxPropertySetHandle, const char* name, int version) {
+    if (!name) return nullptr;
     const std::pair<std::string_view, const void*> suites[] = {
         {kOfxPropertySuite, &propertySuite()},       {kOfxImageEffectSuite, &imageEffectSuite()},
         {kOfxParameterSuite, &parameterSuite()},     {kOfxMemorySuite, &memorySuite()},
@@ -77,7 +120,7 @@ const void* fetchSuite(OfxPropertySetHandle, const char* name, int version) {
 }  // namespace
 
 const OfxMemorySuiteV1& memorySuite() {
-    static const OfxMemorySuiteV1 suite{memoryAlloc, [](void* data) { return always([=] { std::free(data); }); }};
+    static const OfxMemorySuiteV1 suite{memoryAlloc, memoryFree};
     return suite;
 }
 
@@ -85,14 +128,14 @@ const OfxMultiThreadSuiteV1& multiThreadSuite() {
     // clang-format off
     static const OfxMultiThreadSuiteV1 suite{
         .multiThread = multiThread,
-        .multiThreadNumCPUs = [](unsigned int* n) { return always([=] { *n = std::thread::hardware_concurrency(); }); },
-        .multiThreadIndex = [](unsigned int* i) { return always([=] { *i = spawnedThreadIndex.value_or(0); }); },
+        .multiThreadNumCPUs = [](unsigned int* n) { return n ? always([=] { *n = std::thread::hardware_concurrency(); }) : kOfxStatErrValue; },
+        .multiThreadIndex = [](unsigned int* i) { return i ? always([=] { *i = spawnedThreadIndex.value_or(0); }) : kOfxStatErrValue; },
         .multiThreadIsSpawnedThread = []() -> int { return spawnedThreadIndex.has_value(); },
         .mutexCreate = mutexCreate,
-        .mutexDestroy = [](OfxMutexHandle m) { return always([=] { delete mutexOf(m); }); },
-        .mutexLock = [](OfxMutexHandle m) { return always([=] { mutexOf(m)->lock(); }); },
-        .mutexUnLock = [](OfxMutexHandle m) { return always([=] { mutexOf(m)->unlock(); }); },
-        .mutexTryLock = [](OfxMutexHandle m) { return mutexOf(m)->try_lock() ? kOfxStatOK : kOfxStatFailed; },
+        .mutexDestroy = mutexDestroy,
+        .mutexLock = [](OfxMutexHandle m) { return withMutex(m, [](auto& mutex) { return always([&] { mutex.lock(); }); }); },
+        .mutexUnLock = [](OfxMutexHandle m) { return withMutex(m, [](auto& mutex) { return always([&] { mutex.unlock(); }); }); },
+        .mutexTryLock = [](OfxMutexHandle m) { return withMutex(m, [](auto& mutex) { return mutex.try_lock() ? kOfxStatOK : kOfxStatFailed; }); },
     };
     // clang-format on
     return suite;
@@ -110,5 +153,7 @@ OfxHost& hostRecord() {
 }
 
 PostedMessages takeMessages() { return std::exchange(messages, {}); }
+
+bool isHostMemory(const void* address) { return allocations().contains(address); }
 
 }  // namespace vl::host
