@@ -16,6 +16,29 @@ T* findByName(std::deque<T>& items, std::string_view name) {
 
 }  // namespace
 
+int ClipFormat::channels() const {
+    return components == kOfxImageComponentRGB ? 3 : components == kOfxImageComponentAlpha ? 1 : 4;
+}
+
+int ClipFormat::bytesPerChannel() const {
+    return depth == kOfxBitDepthByte ? 1 : depth == kOfxBitDepthShort || depth == kOfxBitDepthHalf ? 2 : 4;
+}
+
+std::string ClipFormat::plainDepth(const std::string& depth) {
+    return depth == kOfxBitDepthByte    ? "8-bit"
+           : depth == kOfxBitDepthShort ? "16-bit"
+           : depth == kOfxBitDepthHalf  ? "half-float"
+           : depth == kOfxBitDepthFloat ? "float"
+                                        : depth;
+}
+
+std::string ClipFormat::plainComponents(const std::string& components) {
+    return components == kOfxImageComponentRGBA    ? "RGBA"
+           : components == kOfxImageComponentRGB   ? "RGB"
+           : components == kOfxImageComponentAlpha ? "alpha"
+                                                   : components;
+}
+
 Value Param::valueAt(double time) const {
     if (keys.empty()) return value.value();
     const auto after = keys.upper_bound(time);

@@ -13,6 +13,23 @@ namespace vl::host {
 
 class Instance;
 
+/// What each pixel of a clip holds, and in how many bits.
+struct ClipFormat {
+    std::string components = kOfxImageComponentRGBA;
+    std::string depth = kOfxBitDepthFloat;
+
+    bool operator==(const ClipFormat&) const = default;
+    int channels() const;
+    int bytesPerChannel() const;
+    int pixelBytes() const { return channels() * bytesPerChannel(); }
+    /// As a user would say it, such as "8-bit RGB".
+    std::string plainName() const { return plainDepth(depth) + " " + plainComponents(components); }
+    /// "8-bit", "16-bit", "half-float" or "float".
+    static std::string plainDepth(const std::string& depth);
+    /// "RGBA", "RGB" or "alpha".
+    static std::string plainComponents(const std::string& components);
+};
+
 /// An image as the plug-in is to see it. It does not own its pixels.
 struct ImageView {
     void* data = nullptr;  ///< The bottom-left pixel in host memory, or a device buffer.
@@ -21,8 +38,10 @@ struct ImageView {
     std::string depth = kOfxBitDepthFloat;
     std::string components = kOfxImageComponentRGBA;
 
-    /// Float RGBA rows packed end to end, with the origin at (0, 0).
-    static ImageView packed(void* data, int width, int height) { return {data, {0, 0, width, height}, width * 16}; }
+    /// Rows packed end to end, with the origin at (0, 0); by default float RGBA.
+    static ImageView packed(void* data, int width, int height, const ClipFormat& format = {}) {
+        return {data, {0, 0, width, height}, width * format.pixelBytes(), format.depth, format.components};
+    }
 };
 
 struct Clip : Registered<Clip> {

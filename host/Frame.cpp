@@ -1,8 +1,66 @@
 #include "host/Frame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vl::host {
+namespace {
+
+/// Calls `visit` with a value of the C type that holds one channel of the depth.
+template <class Visit>
+void withChannelType(const std::string& depth, Visit visit) {
+    if (depth == kOfxBitDepthByte) return visit(uint8_t{});
+    if (depth == kOfxBitDepthShort) return visit(uint16_t{});
+    if (depth == kOfxBitDepthHalf) return visit(_Float16{});
+    return visit(float{});
+}
+
+/// The channels of a frame's pixel that a format keeps, in its order.
+std::vector<int> channelsOf(const ClipFormat& format) {
+    if (format.channels() == 1) return {3};
+    return format.channels() == 3 ? std::vector{0, 1, 2} : std::vector{0, 1, 2, 3};
+}
+
+}  // namespace
+
+std::vector<std::byte> pack(const Frame& frame, const ClipFormat& format) {
+    std::vector<std::byte> bytes(frame.pixels.size() * format.pixelBytes());
+    const std::vector<int> channels = channelsOf(format);
+    withChannelType(format.depth, [&]<class T>(T) {
+        T* out = reinterpret_cast<T*>(bytes.data());
+        for (const Pixel& pixel : frame.pixels) {
+            for (const int c : channels) {
+                if constexpr (std::is_integral_v<T>) {
+                    constexpr float kTop = std::numeric_limits<T>::max();
+                    *out++ = static_cast<T>(std::lround(std::clamp(pixel[c], 0.0f, 1.0f) * kTop));
+                } else {
+                    *out++ = static_cast<T>(pixel[c]);
+                }
+            }
+        }
+    });
+    return bytes;
+}
+
+Frame unpack(const void* data, int width, int height, const ClipFormat& format) {
+    Frame frame(width, height, {0, 0, 0, 1});
+    const std::vector<int> channels = channelsOf(format);
+    withChannelType(format.depth, [&]<class T>(T) {
+        const T* in = static_cast<const T*>(data);
+        for (Pixel& pixel : frame.pixels) {
+            for (const int c : channels) {
+                if constexpr (std::is_integral_v<T>) {
+                    pixel[c] = static_cast<float>(*in++) / std::numeric_limits<T>::max();
+                } else {
+                    pixel[c] = static_cast<float>(*in++);
+                }
+            }
+            if (channels.size() == 1) pixel = {pixel[3], pixel[3], pixel[3], pixel[3]};
+        }
+    });
+    return frame;
+}
 
 void requireSuccess(cl_int status, const std::string& what) {
     if (status != CL_SUCCESS) throw std::runtime_error("OpenCL: " + what + " [" + std::to_string(status) + "]");
@@ -62,14 +120,31 @@ Frame renderFrame(Instance& instance, const Frame& source, const MetalDevice& de
 }
 
 Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time) {
+    if (device && !instance.rendersWithOpenCL()) throw std::invalid_argument("the plug-in does not render with OpenCL");
+    const ClipFormat in = instance.clipFormat(kOfxImageEffectSimpleSourceClipName);
+    const ClipFormat out = instance.clipFormat(kOfxImageEffectOutputClipName);
     const auto render = [&](void* from, void* to) {
         instance
-            .render({.source = ImageView::packed(from, source.width, source.height),
-                     .output = ImageView::packed(to, source.width, source.height),
+            .render({.source = ImageView::packed(from, source.width, source.height, in),
+                     .output = ImageView::packed(to, source.width, source.height, out),
                      .time = time,
                      .openCLQueue = device ? device->queue() : nullptr})
             .require("rendering");
     };
+
+    if (in != ClipFormat{} || out != ClipFormat{}) {
+        std::vector<std::byte> from = pack(source, in);
+        std::vector<std::byte> to(source.pixels.size() * out.pixelBytes());
+        if (!device) {
+            render(from.data(), to.data());
+        } else {
+            const cl::Memory fromBuffer = device->upload(from.data(), from.size());
+            const cl::Memory toBuffer = device->upload(to.data(), to.size());
+            render(fromBuffer.get(), toBuffer.get());
+            device->download(toBuffer.get(), to.data(), to.size());
+        }
+        return unpack(to.data(), source.width, source.height, out);
+    }
 
     Frame output(source.width, source.height);
     if (!device) {

@@ -27,6 +27,12 @@ struct Frame {
     std::vector<Pixel> pixels;
 };
 
+/// A frame's pixels in another format, rows end to end from the bottom row up. Integer depths take 0 to 1 to their
+/// whole range, rounded and clamped; RGB drops alpha, and alpha keeps only it.
+std::vector<std::byte> pack(const Frame& frame, const ClipFormat& format);
+/// The inverse of pack: a missing alpha is 1, and alpha alone spreads over the colour channels.
+Frame unpack(const void* data, int width, int height, const ClipFormat& format);
+
 /// The host's OpenCL context and queue. Every failure throws.
 class OpenCLDevice {
 public:
@@ -66,7 +72,8 @@ private:
 /// Throws for any status but CL_SUCCESS.
 void requireSuccess(cl_int status, const std::string& what);
 
-/// Renders on `device` with OpenCL enabled or, without a device, in host memory. Throws ActionError on failure.
+/// Renders on `device` with OpenCL enabled or, without a device, in host memory, in the formats that the clips were
+/// given. Throws ActionError on failure, and std::invalid_argument for a device when the plug-in renders without one.
 Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time = 0);
 /// Renders in Metal buffers on the device's queue, with Metal enabled.
 Frame renderFrame(Instance& instance, const Frame& source, const MetalDevice& device, double time = 0);

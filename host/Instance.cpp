@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/ClipPreferences.h"
 #include "host/ParamKinds.h"
 #include "host/StandardProperties.h"
 #include "ofxGPURender.h"
@@ -29,6 +30,12 @@ Instance::Instance(Plugin& plugin, const Effect& description) : _plugin(plugin),
         }
     }
     call(kOfxActionCreateInstance).require("creating an instance");
+    try {
+        settleClipFormats(*this, {});
+    } catch (...) {
+        call(kOfxActionDestroyInstance);
+        throw;
+    }
 }
 
 Instance::~Instance() { call(kOfxActionDestroyInstance); }
@@ -50,6 +57,11 @@ Outcome Instance::setKey(const std::string& name, double time, const Value& valu
 Outcome Instance::press(const std::string& button) {
     if (param(button).type() != kOfxParamTypePushButton) throw std::invalid_argument("'" + button + "' is no button");
     return reportChanges(kOfxChangeUserEdited, kOfxTypeParameter, {button});
+}
+
+Outcome Instance::connectSource(const ClipFormat& unmapped) {
+    settleClipFormats(*this, unmapped);
+    return reportChanges(kOfxChangeUserEdited, kOfxTypeClip, {kOfxImageEffectSimpleSourceClipName});
 }
 
 Outcome Instance::setClipFormat(const std::string& name, const std::string& components, const std::string& depth) {
@@ -126,6 +138,17 @@ Clip& Instance::clip(const std::string& name) {
 
 Value Instance::defaultValue(const std::string& name) {
     return valueFromElements(param(name).properties.at(kOfxParamPropDefault).values);
+}
+
+bool Instance::rendersWithOpenCL() const {
+    const Property* supported = _effect.properties.find(kOfxImageEffectPropOpenCLRenderSupported);
+    return supported && supported->values.at(0) == Value("true");
+}
+
+ClipFormat Instance::clipFormat(const std::string& name) {
+    const Properties& properties = clip(name).properties;
+    return {properties.get<std::string>(kOfxImageEffectPropComponents),
+            properties.get<std::string>(kOfxImageEffectPropPixelDepth)};
 }
 
 std::vector<std::string> Instance::takeTrace() { return std::exchange(_trace, {}); }

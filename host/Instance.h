@@ -21,7 +21,8 @@ class Instance {
 public:
     using Edits = std::vector<std::pair<std::string, Value>>;
 
-    /// Throws ActionError when the plug-in refuses.
+    /// Settles the clips' formats for a float RGBA source. Throws ActionError when the plug-in refuses, and
+    /// std::runtime_error when it takes no format that the host gives.
     explicit Instance(Plugin& plugin, const std::string& context = kOfxImageEffectContextFilter);
     Instance(Plugin& plugin, const Effect& description);
     Instance(const Instance&) = delete;
@@ -35,6 +36,10 @@ public:
     Outcome set(const Edits& edits);
     Outcome setKey(const std::string& name, double time, const Value& value);
     Outcome press(const std::string& button);
+    /// Connects a source of that format, settling every clip's format again as the plug-in prefers; throws as
+    /// creating an instance does.
+    Outcome connectSource(const ClipFormat& unmapped);
+    /// Forces a clip's format, whatever the plug-in supports.
     Outcome setClipFormat(const std::string& clip, const std::string& components,
                           const std::string& depth = kOfxBitDepthFloat);
     /// One change bracket of parameters whose values are already stored, with `inside` run after their changes and
@@ -49,6 +54,7 @@ public:
     // What a user sees.
     Param& param(const std::string& name);
     Clip& clip(const std::string& name);
+    ClipFormat clipFormat(const std::string& name);
     Value value(const std::string& name) { return param(name).valueAt(currentTime); }
     Value defaultValue(const std::string& name);
     bool enabled(const std::string& name) { return param(name).properties.get<int>(kOfxParamPropEnabled); }
@@ -56,6 +62,8 @@ public:
         return param(name).properties.strings(kOfxParamPropChoiceEnum);
     }
     const Effect& effect() const { return _effect; }
+    /// Whether the plug-in said that it renders on the host's OpenCL queue.
+    bool rendersWithOpenCL() const;
 
     /// The actions sent since the last call, as "ACTION[ NAME][ REASON]", indented two spaces per nesting level.
     std::vector<std::string> takeTrace();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/Effect.h"
 #include "ofxParam.h"
 
 namespace vl::host {
@@ -58,6 +59,25 @@ std::vector<Value> elementsOf(const Value& value) {
             }
         },
         value);
+}
+
+Value clampToRange(const Param& param, const Value& value) {
+    const ParamKind* kind = paramKind(param.type());
+    const Property* minimum = param.properties.find(kOfxParamPropMin);
+    const Property* maximum = param.properties.find(kOfxParamPropMax);
+    if (!kind || !kind->hasRange || !minimum || !maximum) return value;
+    std::vector<Value> elements = elementsOf(value);
+    for (size_t i = 0; i < elements.size() && i < minimum->values.size() && i < maximum->values.size(); ++i) {
+        std::visit(
+            [&]<class T>(T& number) {
+                if constexpr (std::is_arithmetic_v<T>) {
+                    const T low = std::get<T>(minimum->values[i]), high = std::get<T>(maximum->values[i]);
+                    if (low <= high) number = std::clamp(number, low, high);
+                }
+            },
+            elements[i]);
+    }
+    return valueFromElements(elements);
 }
 
 }  // namespace vl::host

@@ -24,4 +24,9 @@ Value zeroOf(const ParamKind& kind);
 Value valueFromElements(const std::vector<Value>& elements);
 std::vector<Value> elementsOf(const Value& value);
 
+struct Param;
+/// The value with each number brought inside the parameter's range, as hosts clamp what a user types. Values of kinds
+/// without a range come back as they are.
+Value clampToRange(const Param& param, const Value& value);
+
 }  // namespace vl::host

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "host/ClipPreferences.h"
 #include "host/ParamKinds.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
@@ -51,10 +52,12 @@ Properties hostProperties() {
     Properties properties = named(kOfxTypeImageEffectHost, "com.vl.host");
     properties.add({
         {kOfxPropAPIVersion, Values{1, 5}},
+        {kOfxPropVersion, Values{1, 0, 0}},
+        {kOfxPropVersionLabel, kHostVersion},
         {kOfxImageEffectHostPropIsBackground, 1},
         {kOfxImageEffectPropSupportedContexts, Values{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}},
-        {kOfxImageEffectPropSupportedComponents, kOfxImageComponentRGBA},
-        {kOfxImageEffectPropSupportedPixelDepths, kOfxBitDepthFloat},
+        {kOfxImageEffectPropSupportedComponents, Values(std::begin(kHostComponents), std::end(kHostComponents))},
+        {kOfxImageEffectPropSupportedPixelDepths, Values(std::begin(kHostDepths), std::end(kHostDepths))},
         {kOfxImageEffectPropSupportsOverlays, 0},
         {kOfxImageEffectPropSupportsMultiResolution, 0},
         {kOfxImageEffectPropSupportsTiles, 0},
@@ -171,6 +174,8 @@ void addClipInstanceProperties(Properties& properties) {
         {kOfxImageClipPropConnected, 1},
         {kOfxImageEffectPropPixelDepth, kOfxBitDepthFloat},
         {kOfxImageEffectPropComponents, kOfxImageComponentRGBA},
+        {kOfxImageClipPropUnmappedPixelDepth, kOfxBitDepthFloat},
+        {kOfxImageClipPropUnmappedComponents, kOfxImageComponentRGBA},
         {kOfxImageEffectPropPreMultiplication, kOfxImageUnPreMultiplied},
         {kOfxImagePropPixelAspectRatio, 1.0},
         {kOfxImageClipPropFieldOrder, kOfxImageFieldNone},

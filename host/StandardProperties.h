@@ -7,6 +7,9 @@
 
 namespace vl::host {
 
+inline constexpr const char* kHostVersion = "1.0.0";
+inline constexpr const char* kHostApiVersion = "1.5";
+
 Properties hostProperties();
 Properties effectDescriptorProperties(const std::string& bundlePath);
 Properties clipDescriptorProperties(const std::string& name);

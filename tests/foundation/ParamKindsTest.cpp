@@ -56,7 +56,7 @@ Frame seenBy(Instance& instance, double time = 0) {
 }
 
 struct ParamKinds : testing::Test {
-    host::Plugin plugin{host::openBundle(KINDS_BUNDLE).at(0)};
+    host::Plugin plugin{host::openBundle(C_API_BUNDLE).at(0)};
     Instance instance{plugin};
 };
 

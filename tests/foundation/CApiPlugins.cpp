@@ -1,7 +1,12 @@
-// A small plug-in on the C API alone, for testing the host's parameter suite: it defines one parameter of each kind,
-// and renders in host memory a row of float RGBA pixels, one a parameter in definition order, holding the values it
-// reads at the render time. The double's pixel also holds its derivative there and its integral from time 0. Pressing
-// "push" sets every parameter to a value of its own through the suite.
+// Small plug-ins on the C API alone, for testing the host. None of them renders with OpenCL.
+//
+// "com.vl.test-kinds" defines one parameter of each kind, and renders a row of float RGBA pixels, one a parameter in
+// definition order, holding the values it reads at the render time. The double's pixel also holds its derivative
+// there and its integral from time 0. Pressing "push" sets every parameter to a value of its own through the suite.
+//
+// "com.vl.test-8bit-rgb" copies its source; it renders only 8-bit pixels, and prefers RGB on every clip although it
+// takes RGBA too. "com.vl.test-yuv" takes only YUVA, which no host offers, and "com.vl.test-wrong-preference" prefers
+// RGB, which it does not take.
 #include <cstring>
 #include <string>
 
@@ -79,21 +84,38 @@ void setNumbers(OfxPropertySetHandle set, const char* property, const Kind& kind
     }
 }
 
-OfxStatus describe(OfxImageEffectHandle effect) {
+struct Variant {
+    const char* identifier;
+    const char* depth;
+    const char* components[2];
+    bool copies;
+};
+
+constexpr Variant kVariants[] = {
+    {"com.vl.test-kinds", kOfxBitDepthFloat, {kOfxImageComponentRGBA}, false},
+    {"com.vl.test-8bit-rgb", kOfxBitDepthByte, {kOfxImageComponentRGB, kOfxImageComponentRGBA}, true},
+    {"com.vl.test-yuv", kOfxBitDepthFloat, {"OfxImageComponentYUVA"}, true},
+    {"com.vl.test-wrong-preference", kOfxBitDepthFloat, {kOfxImageComponentRGBA}, true},
+};
+
+OfxStatus describe(OfxImageEffectHandle effect, const Variant& variant) {
     OfxPropertySetHandle set = nullptr;
     effects->getPropertySet(effect, &set);
-    properties->propSetString(set, kOfxPropLabel, 0, "Kinds");
+    properties->propSetString(set, kOfxPropLabel, 0, variant.identifier);
     properties->propSetString(set, kOfxImageEffectPropSupportedContexts, 0, kOfxImageEffectContextFilter);
-    properties->propSetString(set, kOfxImageEffectPropSupportedPixelDepths, 0, kOfxBitDepthFloat);
+    properties->propSetString(set, kOfxImageEffectPropSupportedPixelDepths, 0, variant.depth);
     return kOfxStatOK;
 }
 
-OfxStatus describeInContext(OfxImageEffectHandle effect) {
+OfxStatus describeInContext(OfxImageEffectHandle effect, const Variant& variant) {
     for (const char* name : {kOfxImageEffectSimpleSourceClipName, kOfxImageEffectOutputClipName}) {
         OfxPropertySetHandle clip = nullptr;
         effects->clipDefine(effect, name, &clip);
-        properties->propSetString(clip, kOfxImageEffectPropSupportedComponents, 0, kOfxImageComponentRGBA);
+        for (int i = 0; i < 2 && variant.components[i]; ++i) {
+            properties->propSetString(clip, kOfxImageEffectPropSupportedComponents, i, variant.components[i]);
+        }
     }
+    if (variant.copies) return kOfxStatOK;
     OfxParamSetHandle params = nullptr;
     effects->getParamSet(effect, &params);
     for (const Kind& kind : kKinds) {
@@ -155,17 +177,56 @@ OfxStatus read(OfxParamHandle param, const Kind& kind, double time, float* out) 
     return status;
 }
 
-OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs) {
-    double time = 0;
-    properties->propGetDouble(inArgs, kOfxPropTime, 0, &time);
-    OfxImageClipHandle clip = nullptr;
-    effects->clipGetHandle(effect, kOfxImageEffectOutputClipName, &clip, nullptr);
-    OfxPropertySetHandle image = nullptr;
-    if (const OfxStatus status = effects->clipGetImage(clip, time, nullptr, &image)) return status;
+/// An image fetched from a clip, given back when it goes.
+struct Image {
+    Image(OfxImageEffectHandle effect, const char* clipName, double time) {
+        OfxImageClipHandle clip = nullptr;
+        effects->clipGetHandle(effect, clipName, &clip, nullptr);
+        status = effects->clipGetImage(clip, time, nullptr, &handle);
+        if (status) return;
+        properties->propGetPointer(handle, kOfxImagePropData, 0, &data);
+        properties->propGetIntN(handle, kOfxImagePropBounds, 4, bounds);
+        properties->propGetInt(handle, kOfxImagePropRowBytes, 0, &rowBytes);
+        char* text = nullptr;
+        properties->propGetString(handle, kOfxImageEffectPropPixelDepth, 0, &text);
+        format = text;
+        properties->propGetString(handle, kOfxImageEffectPropComponents, 0, &text);
+        format += text;
+    }
+    Image(const Image&) = delete;
+    ~Image() {
+        if (!status) effects->clipReleaseImage(handle);
+    }
+
+    OfxPropertySetHandle handle = nullptr;
+    OfxStatus status;
     void* data = nullptr;
     int bounds[4] = {};
-    properties->propGetPointer(image, kOfxImagePropData, 0, &data);
-    properties->propGetIntN(image, kOfxImagePropBounds, 4, bounds);
+    int rowBytes = 0;
+    std::string format;
+};
+
+/// Copies the source row by row; the two images must have one format and one size.
+OfxStatus copy(OfxImageEffectHandle effect, double time) {
+    const Image source(effect, kOfxImageEffectSimpleSourceClipName, time);
+    const Image output(effect, kOfxImageEffectOutputClipName, time);
+    if (source.status || output.status) return kOfxStatFailed;
+    if (source.format != output.format || source.rowBytes != output.rowBytes) return kOfxStatErrFormat;
+    for (int y = 0; y < output.bounds[3] - output.bounds[1]; ++y) {
+        std::memcpy(static_cast<char*>(output.data) + y * output.rowBytes,
+                    static_cast<const char*>(source.data) + y * source.rowBytes, output.rowBytes);
+    }
+    return kOfxStatOK;
+}
+
+OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs, const Variant& variant) {
+    double time = 0;
+    properties->propGetDouble(inArgs, kOfxPropTime, 0, &time);
+    if (variant.copies) return copy(effect, time);
+    const Image output(effect, kOfxImageEffectOutputClipName, time);
+    if (output.status) return output.status;
+    void* data = output.data;
+    const int* bounds = output.bounds;
 
     OfxStatus status = kOfxStatOK;
     auto* pixel = static_cast<float*>(data);
@@ -175,7 +236,6 @@ OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs) {
         if (!status) status = read(paramOf(effect, kind.name), kind, time, pixel);
         pixel += 4;
     }
-    effects->clipReleaseImage(image);
     return status;
 }
 
@@ -200,14 +260,26 @@ OfxStatus instanceChanged(OfxImageEffectHandle effect, OfxPropertySetHandle inAr
     return name && std::strcmp(name, "push") == 0 ? push(effect) : kOfxStatOK;
 }
 
-OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle) {
+/// Asks for RGB on every clip.
+OfxStatus preferRgb(OfxImageEffectHandle effect, OfxPropertySetHandle outArgs) {
+    for (const char* clip : {kOfxImageEffectSimpleSourceClipName, kOfxImageEffectOutputClipName}) {
+        const std::string name = std::string("OfxImageClipPropComponents_") + clip;
+        properties->propSetString(outArgs, name.c_str(), 0, kOfxImageComponentRGB);
+    }
+    return effect ? kOfxStatOK : kOfxStatFailed;
+}
+
+template <int N>
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs) {
+    const Variant& variant = kVariants[N];
     auto* effect = static_cast<OfxImageEffectHandle>(const_cast<void*>(handle));
     const std::string name = action;
     if (name == kOfxActionLoad) return properties && parameters && effects ? kOfxStatOK : kOfxStatErrMissingHostFeature;
-    if (name == kOfxActionDescribe) return describe(effect);
-    if (name == kOfxImageEffectActionDescribeInContext) return describeInContext(effect);
-    if (name == kOfxImageEffectActionRender) return render(effect, inArgs);
-    if (name == kOfxActionInstanceChanged) return instanceChanged(effect, inArgs);
+    if (name == kOfxActionDescribe) return describe(effect, variant);
+    if (name == kOfxImageEffectActionDescribeInContext) return describeInContext(effect, variant);
+    if (name == kOfxImageEffectActionRender) return render(effect, inArgs, variant);
+    if (name == kOfxActionInstanceChanged && !variant.copies) return instanceChanged(effect, inArgs);
+    if (name == kOfxImageEffectActionGetClipPreferences && variant.copies) return preferRgb(effect, outArgs);
     return kOfxStatReplyDefault;
 }
 
@@ -217,9 +289,16 @@ void setHost(OfxHost* host) {
     effects = static_cast<const OfxImageEffectSuiteV1*>(host->fetchSuite(host->host, kOfxImageEffectSuite, 1));
 }
 
-OfxPlugin plugin{kOfxImageEffectPluginApi, 1, "com.vl.test-kinds", 1, 0, setHost, mainEntry};
+OfxPlugin plugins[] = {
+    {kOfxImageEffectPluginApi, 1, kVariants[0].identifier, 1, 0, setHost, mainEntry<0>},
+    {kOfxImageEffectPluginApi, 1, kVariants[1].identifier, 1, 0, setHost, mainEntry<1>},
+    {kOfxImageEffectPluginApi, 1, kVariants[2].identifier, 1, 0, setHost, mainEntry<2>},
+    {kOfxImageEffectPluginApi, 1, kVariants[3].identifier, 1, 0, setHost, mainEntry<3>},
+};
 
 }  // namespace
 
-OfxExport int OfxGetNumberOfPlugins() { return 1; }
-OfxExport OfxPlugin* OfxGetPlugin(int nth) { return nth == 0 ? &plugin : nullptr; }
+OfxExport int OfxGetNumberOfPlugins() { return std::size(plugins); }
+OfxExport OfxPlugin* OfxGetPlugin(int nth) {
+    return nth >= 0 && nth < OfxGetNumberOfPlugins() ? &plugins[nth] : nullptr;
+}
