@@ -85,16 +85,28 @@ Frame readImage(const std::filesystem::path& path, ClipFormat* format) {
 ClipFormat writeImage(const std::filesystem::path& path, const Frame& frame, const ClipFormat& format, bool floats) {
     const auto file = OIIO::ImageOutput::create(path.string());
     if (!file) fail("write", path, OIIO::geterror());
+    // Written beside the file under another name, then renamed, so that no reader sees a file half written.
+    std::error_code ignored;
+    const std::filesystem::path partial =
+        path.parent_path() / ("." + path.stem().string() + ".partial" + path.extension().string());
 
     const std::string depth = chooseDepth(depthsHeldBy(file->format_name()), format.depth, floats);
     const int channels = format.channels() == 4 && file->supports("alpha") ? 4 : 3;
     OIIO::ImageSpec layout(frame.width, frame.height, channels, typeOf(depth));
     layout.attribute(kKeepAlphaApart, 1);
     const OIIO::stride_t rowDown = -OIIO::stride_t{sizeof(Pixel)} * frame.width;
-    if (!file->open(path.string(), layout) ||
+    if (!file->open(partial.string(), layout) ||
         !file->write_image(OIIO::TypeDesc::FLOAT, &frame.at(0, frame.height - 1), sizeof(Pixel), rowDown) ||
         !file->close()) {
-        fail("write", path, file->geterror());
+        const std::string reason = file->geterror();
+        std::filesystem::remove(partial, ignored);
+        fail("write", path, reason);
+    }
+    std::error_code renaming;
+    std::filesystem::rename(partial, path, renaming);
+    if (renaming) {
+        std::filesystem::remove(partial, ignored);
+        fail("write", path, renaming.message());
     }
     return {channels == 4 ? kOfxImageComponentRGBA : kOfxImageComponentRGB, depth};
 }

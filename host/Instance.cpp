@@ -38,7 +38,10 @@ Instance::Instance(Plugin& plugin, const Effect& description) : _plugin(plugin),
     }
 }
 
-Instance::~Instance() { call(kOfxActionDestroyInstance); }
+Instance::~Instance() {
+    if (_sequence) endSequence();
+    call(kOfxActionDestroyInstance);
+}
 
 Outcome Instance::set(const Edits& edits) {
     std::vector<std::string> names;
@@ -93,11 +96,28 @@ Properties Instance::renderArguments(const RenderCall& call) {
     };
 }
 
+Outcome Instance::beginSequence(const RenderCall& request, double first, double last) {
+    if (_sequence) throw std::logic_error("a sequence is already open");
+    Properties arguments = renderArguments(request);
+    arguments.add(
+        {{kOfxImageEffectPropFrameRange, Values{first, last}}, {kOfxImageEffectPropSequentialRenderStatus, 1}});
+    Outcome outcome = call(kOfxImageEffectActionBeginSequenceRender, arguments);
+    if (outcome.ok()) _sequence = std::move(arguments);
+    return outcome;
+}
+
+Outcome Instance::endSequence() {
+    if (!_sequence) throw std::logic_error("no sequence is open");
+    const Properties arguments = *std::exchange(_sequence, std::nullopt);
+    return call(kOfxImageEffectActionEndSequenceRender, arguments);
+}
+
 Outcome Instance::render(const RenderCall& request) {
     Clip& source = clip(kOfxImageEffectSimpleSourceClipName);
     Clip& output = clip(kOfxImageEffectOutputClipName);
-    const Properties arguments = renderArguments(request);
-    Outcome outcome = call(kOfxImageEffectActionBeginSequenceRender, arguments);
+    Properties arguments = renderArguments(request);
+    if (_sequence) arguments.add({{kOfxImageEffectPropSequentialRenderStatus, 1}});
+    Outcome outcome = _sequence ? Outcome{} : call(kOfxImageEffectActionBeginSequenceRender, arguments);
     if (!outcome.ok()) return outcome;
 
     source.image = request.source;
@@ -105,7 +125,7 @@ Outcome Instance::render(const RenderCall& request) {
     outcome = call(kOfxImageEffectActionRender, arguments);
     source.image.reset();
     output.image.reset();
-    outcome = firstFailure(outcome, call(kOfxImageEffectActionEndSequenceRender, arguments));
+    if (!_sequence) outcome = firstFailure(outcome, call(kOfxImageEffectActionEndSequenceRender, arguments));
     if (source.imagesOnLoan != 0 || output.imagesOnLoan != 0) {
         throw std::runtime_error("the plug-in kept an image after its render");
     }

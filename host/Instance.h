@@ -47,6 +47,10 @@ public:
     Outcome bracket(const char* reason, const std::vector<std::string>& names, const std::function<void()>& inside);
 
     Outcome render(const RenderCall& call);
+    /// Brackets the renders of frames `first` to `last` in one begin and one end of a sequence render, as hosts do;
+    /// without a bracket, each render has one of its own. `call` gives the GPU interface for the whole sequence.
+    Outcome beginSequence(const RenderCall& call, double first, double last);
+    Outcome endSequence();
     /// Sends any action to the instance.
     Outcome call(const char* action, Properties inArgs = {}, Properties* outArgs = nullptr);
     static Properties renderArguments(const RenderCall& call);
@@ -84,6 +88,7 @@ private:
 
     Plugin& _plugin;
     Effect _effect;
+    std::optional<Properties> _sequence;  ///< The arguments of the open sequence's begin.
     std::vector<std::string> _trace;
     size_t _depth = 0;
 };

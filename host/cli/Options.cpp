@@ -16,7 +16,7 @@ Loads OpenFX plug-ins as a grading application does, and renders image files thr
 commands:
   list       the plug-ins found, with their versions and bundles
   describe   a plug-in's properties, clips and parameters, as JSON
-  render     an image file through a plug-in into another
+  render     an image file, or a sequence of them, through a plug-in
 
   -h, --help  this text; after a command, the command's own
   --version   the program's version
@@ -33,16 +33,22 @@ constexpr const char* kPluginHelp = R"(  --plugin ID     the plug-in's identifie
 )";
 
 constexpr const char* kRenderHelp =
-    R"(  --set ID=VALUE  sets a parameter: a number, which is kept within its range; true or false; the identifier of an
+    R"(  --frames A-B    render frames A to B, INPUT and OUTPUT naming each by its number with a printf-style field or
+                  a run of #, one a digit: in.%04d.exr or in.####.exr; each frame renders at its own time
+  --set ID=VALUE  sets a parameter: a number, which is kept within its range; true or false; the identifier of an
                   option; numbers joined by commas for a colour or a point, such as 0.1,0.2,0.3; or a text
-  --time FRAME    the render time, 0 by default
+  --time FRAME    the render time of a single frame, 0 by default
   --opencl        render in OpenCL buffers on the host's queue: the default for a plug-in that offers it
   --cpu           render in host memory: the default for any other plug-in
   --float         write floats where the file format holds them, rather than the depth of the input
   --instances N   render the frame in that many instances at once, each on a thread of its own, as a host that
                   renders several clips does; the frames must agree, and the first is written
-  -q, --quiet     print nothing but warnings and errors
+  -q, --quiet     print nothing but warnings and errors; a sequence on a terminal shows its progress otherwise
+)";
 
+constexpr const char* kRenderNotes = R"(
+A sequence renders in one instance, frame after frame. Ctrl-C stops it after the frame being written; every frame
+written is whole, as each goes to a file of another name first.
 The output has the channels of the input (RGB or RGBA, where its format holds alpha) and the depth of the input where
 its format holds that, else the nearest deeper one: float in an EXR file of whole numbers.
 )";
@@ -53,6 +59,7 @@ struct Command {
     std::string_view synopsis;
     std::vector<std::string_view> options;  ///< Those it takes beside -h and --help.
     std::vector<const char*> help;
+    const char* notes = "";
 };
 
 const std::vector<Command>& commands() {
@@ -65,11 +72,13 @@ const std::vector<Command>& commands() {
          {kPathHelp, kPluginHelp}},
         {"render",
          2,
-         "render INPUT OUTPUT [--path FOLDER] [--plugin ID] [--context filter|general] [--set ID=VALUE]...\n"
-         "                            [--time FRAME] [--opencl | --cpu] [--float] [--instances N] [-q]",
-         {"--path", "--plugin", "--context", "--set", "--time", "--opencl", "--cpu", "--float", "--instances", "-q",
-          "--quiet"},
-         {kPathHelp, kPluginHelp, kRenderHelp}},
+         "render INPUT OUTPUT [--frames A-B | --time FRAME] [--path FOLDER] [--plugin ID]\n"
+         "                            [--context filter|general] [--set ID=VALUE]... [--opencl | --cpu] [--float]\n"
+         "                            [--instances N] [-q]",
+         {"--path", "--plugin", "--context", "--set", "--time", "--frames", "--opencl", "--cpu", "--float",
+          "--instances", "-q", "--quiet"},
+         {kPathHelp, kPluginHelp, kRenderHelp},
+         kRenderNotes},
     };
     return kCommands;
 }
@@ -141,6 +150,12 @@ Options parseOptions(const std::vector<std::string>& words) {
             options.settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
         } else if (word == "--time") {
             options.time = parseNumber<double>(argument(), word, options.command);
+        } else if (word == "--frames") {
+            try {
+                options.frames = parseFrameRange(argument());
+            } catch (const std::invalid_argument& error) {
+                throw UsageError(error.what(), options.command);
+            }
         } else if (word == "--instances") {
             options.instances = parseNumber<int>(argument(), word, options.command);
             if (options.instances < 1) throw UsageError("--instances takes a number from 1 up", options.command);
@@ -161,6 +176,15 @@ Options parseOptions(const std::vector<std::string>& words) {
         throw UsageError(options.command + " takes " + std::to_string(command->fileCount) + " file names",
                          options.command);
     }
+    if (options.frames && options.time) throw UsageError("--frames and --time exclude each other", options.command);
+    for (const std::string& file : options.files) {
+        if (!options.frames && namesSequence(file)) {
+            throw UsageError(file + " names a sequence; give its frames with --frames", options.command);
+        }
+    }
+    if (options.frames && !namesSequence(options.files.back())) {
+        throw UsageError("--frames needs an OUTPUT that names each frame, such as out.%04d.exr", options.command);
+    }
     return options;
 }
 
@@ -169,7 +193,7 @@ std::string usage(const std::string& name) {
     if (!command) return kProgramUsage;
     std::string text = "usage: vireloom-host " + std::string(command->synopsis) + "\n\n";
     for (const char* help : command->help) text += help;
-    return text + "  -h, --help      this text\n";
+    return text + "  -h, --help      this text\n" + command->notes;
 }
 
 size_t fileCount(const std::string& command) { return findCommand(command)->fileCount; }

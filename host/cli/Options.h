@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Sequence.h"
+
 namespace vl::host::cli {
 
 /// A mistake in the command line; the program answers with the usage of the command.
@@ -22,7 +24,8 @@ struct Options {
     std::string plugin;
     std::string context;
     std::vector<std::pair<std::string, std::string>> settings;
-    double time = 0;
+    std::optional<double> time;
+    std::optional<FrameRange> frames;
     std::optional<bool> openCL;  ///< Unset: OpenCL where the plug-in offers it.
     int instances = 1;
     bool floats = false;

@@ -3,12 +3,15 @@
 // "com.vl.test-kinds" defines one parameter of each kind, and renders a row of float RGBA pixels, one a parameter in
 // definition order, holding the values it reads at the render time. The double's pixel also holds its derivative
 // there and its integral from time 0. Pressing "push" sets every parameter to a value of its own through the suite.
+// With "string" set to "slow", each render takes 20 ms more.
 //
 // "com.vl.test-8bit-rgb" copies its source; it renders only 8-bit pixels, and prefers RGB on every clip although it
 // takes RGBA too. "com.vl.test-yuv" takes only YUVA, which no host offers, and "com.vl.test-wrong-preference" prefers
 // RGB, which it does not take.
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "ofxImageEffect.h"
 #include "ofxMemory.h"
@@ -227,6 +230,10 @@ OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs, const
     if (output.status) return output.status;
     void* data = output.data;
     const int* bounds = output.bounds;
+
+    char* text = nullptr;
+    parameters->paramGetValueAtTime(paramOf(effect, "string"), time, &text);
+    if (std::string(text) == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     OfxStatus status = kOfxStatOK;
     auto* pixel = static_cast<float*>(data);

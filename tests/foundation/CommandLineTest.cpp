@@ -1,7 +1,11 @@
+#include <signal.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "host/ImageFile.h"
+#include "host/Sequence.h"
 #include "tests/support/TestSupport.h"
 
 namespace vl::test {
@@ -126,6 +130,61 @@ TEST_F(CommandLine, TheOutputKeepsTheChannelsOfTheInputAndADepthThatHoldsIt) {
     }
 }
 
+TEST_F(CommandLine, ASequenceRendersEachFrameFromItsOwnFileAtItsOwnTime) {
+    for (int frame = 1; frame <= 3; ++frame)
+        host::writeImage(folder / ("in." + std::to_string(frame) + ".exr"), noiseFrame(13, 2, 0, 1, frame));
+    const ProcessResult gained = run({"render", folder / "in.#.exr", folder / "out.%04d.exr", "--frames", "1-3",
+                                      "--path", GAIN_BUNDLE, "--set", "gain=2"});
+    ASSERT_EQ(gained.exitCode, 0) << gained.output;
+    EXPECT_THAT(gained.output,
+                testing::MatchesRegex("Wrote 3 frames of .*out.%04d.exr \\(1-3\\): 13x2 float RGBA.*\n"));
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame expected = noiseFrame(13, 2, 0, 1, frame);
+        for (Pixel& p : expected.pixels) p = {2 * p[0], 2 * p[1], 2 * p[2], p[3]};
+        EXPECT_EQ(host::readImage(folder / ("out.000" + std::to_string(frame) + ".exr")), expected) << frame;
+    }
+
+    // The kinds plug-in reports the double's area since time 0: half the render time.
+    const ProcessResult timed = run({"render", folder / "in.1.exr", folder / "time.###.exr", "--frames", "8-10",
+                                     "--path", C_API_BUNDLE, "--plugin", "com.vl.test-kinds", "-q"});
+    ASSERT_EQ(timed.exitCode, 0) << timed.output;
+    for (int frame = 8; frame <= 10; ++frame) {
+        const std::string name = "time." + std::string(frame < 10 ? "00" : "0") + std::to_string(frame) + ".exr";
+        EXPECT_EQ(host::readImage(folder / name).at(1, 0)[2], frame / 2.0f) << name;
+    }
+}
+
+TEST_F(CommandLine, CtrlCStopsASequenceWithTheFramesWrittenWhole) {
+    const std::string pattern = folder / "out.%04d.exr";
+    const auto written = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path() != input) names.push_back(entry.path().filename());
+        }
+        std::ranges::sort(names);
+        return names;
+    };
+    const ProcessResult result = runProcess(
+        {HOST_PROGRAM, "render", input, pattern, "--frames", "1-1000", "--path", C_API_BUNDLE, "--plugin",
+         "com.vl.test-kinds", "--set", "string=slow"},
+        [&](int child) {
+            for (int wait = 0; wait < 3000 && !std::filesystem::exists(host::frameName(pattern, 2)); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            kill(child, SIGINT);
+        });
+    EXPECT_EQ(result.exitCode, 130) << result.output;
+    EXPECT_THAT(result.output,
+                testing::MatchesRegex("Stopped by Ctrl-C; wrote [0-9]+ frames of .*out.%04d.exr \\(1-[0-9]+\\):.*"));
+    const std::vector<std::string> names = written();
+    ASSERT_GE(names.size(), 2u);
+    ASSERT_LT(names.size(), 1000u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i], host::frameName("out.%04d.exr", int(i) + 1)) << "in order, and no file half written";
+        EXPECT_NO_THROW(host::readImage(folder / names[i])) << names[i];
+    }
+}
+
 TEST_F(CommandLine, AGreyFileBecomesOpaqueRgbaWithItsBottomRowFirst) {
     std::ofstream(folder / "grey.pgm") << "P2 1 2 255\n255\n0\n";
     EXPECT_THAT(host::readImage(folder / "grey.pgm").pixels,
@@ -166,6 +225,15 @@ TEST_F(CommandLine, MistakesGetAMessageAndAFailingExitAndWriteNothing) {
         {render({"--set", "loss=1"}), "unknown parameter 'loss'"},
         {render({"--set", "gain=1x"}), "gain takes a number, not '1x'"},
         {render({"--instances", "0"}), "--instances takes a number from 1 up"},
+        {render({"--frames", "1-x"}), "--frames takes FIRST-LAST or one frame, not '1-x'"},
+        {render({"--frames", "5-1"}), "--frames 5-1 ends before it starts"},
+        {render({"--frames", "1-2"}), "--frames needs an OUTPUT that names each frame, such as out.%04d.exr"},
+        {{"render", input, folder / "out.%04d.exr", "--path", GAIN_BUNDLE},
+         "names a sequence; give its frames with --frames"},
+        {{"render", input, folder / "o.%d.exr", "--frames", "1-2", "--time", "1", "--path", GAIN_BUNDLE},
+         "--frames and --time exclude each other"},
+        {{"render", folder / "in.%d.exr", folder / "o.%d.exr", "--frames", "1-2", "--path", GAIN_BUNDLE},
+         "cannot read"},
         {render({"--set", "bypass=maybe"}), "bypass takes true or false"},
         {render({"--set", "double_it=1"}), "'double_it' holds no value"},
         {render({"--set", "mode=THROW_ERROR"}), "rendering failed with kOfxStatFailed: out of gain"},

@@ -97,7 +97,7 @@ std::filesystem::path scratchFolder() {
     return folder;
 }
 
-ProcessResult runProcess(const std::vector<std::string>& command) {
+ProcessResult runProcess(const std::vector<std::string>& command, const std::function<void(int)>& meanwhile) {
     std::vector<char*> arguments;
     for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
@@ -113,6 +113,7 @@ ProcessResult runProcess(const std::vector<std::string>& command) {
         _exit(127);
     }
     close(ends[1]);
+    if (meanwhile) meanwhile(child);
     std::string output;
     char block[4096];
     for (ssize_t count; (count = read(ends[0], block, sizeof block)) > 0;) output.append(block, count);

@@ -46,6 +46,7 @@ struct ProcessResult {
     int exitCode;
     std::string output;  ///< Standard output and standard error together.
 };
-ProcessResult runProcess(const std::vector<std::string>& command);
+/// Runs the command to its end; `meanwhile`, where given, runs with the child's process id once it has started.
+ProcessResult runProcess(const std::vector<std::string>& command, const std::function<void(int)>& meanwhile = {});
 
 }  // namespace vl::test
