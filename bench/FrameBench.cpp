@@ -1,18 +1,19 @@
 // frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...
 //
 // A frame through the host, with the named boolean parameters on, on both OpenCL paths: device buffers on the host's
-// queue, and host memory on the plug-in's own context; and, without a floor, on the host's Metal queue. Each is set against the floor that memory sets, a kernel that
-// only reads and writes each pixel, run once per pass; the host-memory path counts its upload and download as two
-// more passes. The frames and the floor run in turns, and each figure is the best of the runs. The first frame
-// includes compilation, so it shows a cold start when POCL_CACHE_DIR names an empty folder. A switch may also be
-// turned off, and a choice given an option, such as fm_preset=FM_PRESET_TWO_STRIP.
+// queue, and host memory on the plug-in's own context; and, without a floor, on the host's Metal queue. Each is set
+// against the floor that memory sets, a kernel that only reads and writes each pixel, run once per pass; the
+// host-memory path counts its upload and download as two more passes. The frames and the floor run in turns, and each
+// figure is the best of the runs. The first frame includes compilation, so it shows a cold start when POCL_CACHE_DIR
+// names an empty folder. A switch may also be turned off, and a choice given an option, such as
+// fm_preset=FM_PRESET_TWO_STRIP.
 #include <cstdio>
 #include <map>
-#include <random>
 #include <set>
 #include <utility>
 
 #include "bench/Floor.h"
+#include "bench/Noise.h"
 #include "bench/Timing.h"
 #include "host/Frame.h"
 #include "tests/support/OpenCLSpy.h"
@@ -20,15 +21,6 @@
 namespace {
 
 using namespace vl;
-
-/// Codes across the range of a log image, with far more saturated colours than a photograph has.
-host::Frame noise(int width, int height) {
-    std::mt19937 generator;
-    std::uniform_real_distribution<float> code(0.0f, 0.8f);
-    host::Frame frame(width, height);
-    for (host::Pixel& pixel : frame.pixels) pixel = {code(generator), code(generator), code(generator), 1};
-    return frame;
-}
 
 double eventMilliseconds(cl_event event) {
     cl_ulong start = 0, end = 0;
@@ -47,7 +39,7 @@ void printRow(const char* what, const bench::Runs& runs, double floor, int passe
 int main(int argc, char** argv) try {
     if (argc < 3)
         throw std::runtime_error("usage: frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...");
-    host::Frame source = noise(std::stoi(argv[1]), std::stoi(argv[2]));
+    host::Frame source = bench::noise(std::stoi(argv[1]), std::stoi(argv[2]));
     host::Frame output(source.width, source.height);
     const host::OpenCLDevice device(CL_QUEUE_PROFILING_ENABLE);
     host::Plugin plugin(host::openBundle(VIRELOOM_BUNDLE).at(0));
@@ -101,8 +93,7 @@ int main(int argc, char** argv) try {
     std::printf("  %-34s %8.1f ms\n", "first frame, Metal", bench::milliseconds(onMetal));
 
     const bench::Floor floor(device, source.pixels.size());
-    const std::vector<bench::Runs> runs =
-        bench::interleaved({onDevice, inHostMemory, [&] { floor.pass(); }, onMetal});
+    const std::vector<bench::Runs> runs = bench::interleaved({onDevice, inHostMemory, [&] { floor.pass(); }, onMetal});
     frames.erase(frames.begin(), frames.begin() + 2);  // the first frame and the warm-up
 
     // Each pass's best time; a copy between buffers is not a pass of the frame.
