@@ -6,7 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -24,7 +26,18 @@ using namespace vl::host;
 using cli::Options;
 using Clock = std::chrono::steady_clock;
 
-const Clock::time_point kStart = Clock::now();
+/// Seconds since the process started, loading of its libraries included, to the kernel's tick.
+double secondsSinceStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string field;
+    // The name in field 2 may hold spaces, but not a closing parenthesis and a space.
+    std::getline(stat, field, ')');
+    for (int i = 3; i <= 22; ++i) stat >> field;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
 
 /// Ends the program as Ctrl-C does, once what it has written is whole.
 struct Interrupted {};
@@ -205,7 +218,7 @@ void render(const Options& options) {
 
     progress.clear();
     if (!options.quiet || interrupted) {
-        const double seconds = std::chrono::duration<double>(Clock::now() - kStart).count();
+        const double seconds = secondsSinceStart();
         const std::string what = !options.frames ? output
                                  : done == 0     ? "no frame of " + output
                                                  : std::to_string(done) + " frames of " + output + " (" +
