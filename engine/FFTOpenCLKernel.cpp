@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kTileSide = 16;
 constexpr size_t kReduceThreads = 256;
 constexpr size_t kRowThreads = 128;
+/// The most elements a row transform keeps in local memory: the longest row of an 8K frame's field.
+constexpr size_t kLargestBlock = 8192;
 
 using Range = std::array<size_t, 2>;
 
@@ -82,6 +84,7 @@ struct FFTOpenCLKernelImpl {
         packNormalizeKernel;
     cl::Memory singleInputBuffer, tempBuffer, partialSumBuffer, sumBuffer;
     RowPlan rows, columns;
+    cl_int blockCapacity = 1024;  ///< Elements of local memory for a row's leading stages.
     bool buffersReady = false;
 
     int fftW() const { return rows.length; }
@@ -89,6 +92,11 @@ struct FFTOpenCLKernelImpl {
 
     bool CompileKernels(cl_device_id device) {
         if (program) return true;
+        // Half of the device's local memory, so that the group's other local arrays and the driver's own still fit.
+        cl_ulong localBytes = 0;
+        if (clGetDeviceInfo(device, CL_DEVICE_LOCAL_MEM_SIZE, sizeof localBytes, &localBytes, nullptr) == CL_SUCCESS) {
+            blockCapacity = static_cast<cl_int>(std::min<cl_ulong>(kLargestBlock, localBytes / 2 / sizeof(cl_float4)));
+        }
         ProgramBuild build = buildProgram(context, device, FFTOpenCLKernelOpenCLSource);
         if (!build.created) {
             log("FFTOpenCLKernel: clCreateProgramWithSource failed [%d]\n", build.status);
@@ -164,11 +172,20 @@ struct FFTOpenCLKernelImpl {
                enqueueTiles(queue, unpackKernel, fftW(), fftH(), kUnpack);
     }
 
+    /// The row transform's local block and its size, after its other arguments.
+    bool bindBlock(const char* label) const {
+        const cl_int status = clSetKernelArg(rowKernel.get(), 7, blockCapacity * sizeof(cl_float4), nullptr) |
+                              clSetKernelArg(rowKernel.get(), 8, sizeof blockCapacity, &blockCapacity);
+        if (status != CL_SUCCESS) log("FFTOpenCLKernel: %s arg error [%d]\n", label, status);
+        return status == CL_SUCCESS;
+    }
+
     /// Transforms each row and transposes the result, so that doing it twice transforms both dimensions.
     bool transformRows(cl_command_queue queue, cl_mem in, cl_mem out, const RowPlan& plan, int rowCount, cl_int inverse,
                        const HalfLabels& labels) const {
         return bind(rowKernel, labels.rowArguments, in, tempBuffer.get(), plan.length, rowCount, inverse,
                     plan.order.get(), plan.roots.get()) &&
+               bindBlock(labels.rowArguments) &&
                enqueue2D(queue, rowKernel, {kRowThreads, static_cast<size_t>(rowCount)}, {kRowThreads, 1},
                          labels.row) &&
                bind(transposeKernel, labels.transposeArguments, tempBuffer.get(), out, plan.length, rowCount) &&

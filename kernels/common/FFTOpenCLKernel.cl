@@ -1,7 +1,6 @@
 // The passes of the OpenCL FFT engine. An element is a float4 of two complex numbers, which go through every step
 // side by side.
 
-#define BLOCK_CAPACITY 1024  // Elements of local memory for a row's leading stages.
 #define TILE_SIDE 16
 #define REDUCE_THREADS 256
 
@@ -193,21 +192,23 @@ DEFINE_STAGE(local_stage, __local)
 DEFINE_STAGE(global_stage, __global)
 // clang-format on
 
-// The product of the leading radices that fit into local memory. With a factor 3 it does not divide the capacity, and
-// a block of any other length would cut through butterflies.
-int block_length(int n) {
-    while (n > BLOCK_CAPACITY) n /= n % 2 == 0 ? 2 : 3;
+// The product of the leading radices that fit into `capacity` elements. With a factor 3 it does not divide the
+// capacity, and a block of any other length would cut through butterflies.
+int block_length(int n, int capacity) {
+    while (n > capacity) n /= n % 2 == 0 ? 2 : 3;
     return n;
 }
 
-// One group per row. `order` is the digit reversal, and roots[k] is (cos, sin) of 2πk / width.
+// One group per row. `order` is the digit reversal, and roots[k] is (cos, sin) of 2πk / width. `block` holds
+// `capacity` elements: as many as the device's local memory takes, so that on a CPU a whole row fits and no stage
+// goes through global memory.
 __kernel void fft_horizontal_single(__global const float4* input, __global float4* output, int width, int height,
-                                    int inverse, __global const int* order, __global const float2* roots) {
-    __local float4 block[BLOCK_CAPACITY];
+                                    int inverse, __global const int* order, __global const float2* roots,
+                                    __local float4* block, int capacity) {
     const int thread = get_local_id(0), threads = get_local_size(0);
     const float sign = inverse ? 1.0f : -1.0f;
     const float scale = inverse ? 1.0f / width : 1.0f;
-    const int length = block_length(width);
+    const int length = block_length(width, capacity);
     input += get_group_id(1) * width;
     output += get_group_id(1) * width;
 
