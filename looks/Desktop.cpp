@@ -1,22 +1,33 @@
 #include "looks/Desktop.h"
 
-#include "platform/Log.h"
+#include "looks/DesktopHelpers.h"
 
 namespace vl {
 
-// TODO(looks library): the desktop's own message box, chooser and clipboard, and the looks folder. Until then a
-// chooser is always cancelled, the clipboard is empty and keeps nothing, and messages go to the log.
-
-void ShowDialog(const std::string& message) { log("%s\n", message.c_str()); }
-
-std::string OpenFileDialog(const std::vector<std::string>&, FileDialogMode, const std::string&, const std::string&,
-                           const std::string&) {
-    return {};
+DesktopHelpers& systemDesktop() {
+#ifdef __APPLE__
+    static const std::unique_ptr<DesktopHelpers> helpers = macDesktop();
+#else
+    static const std::unique_ptr<DesktopHelpers> helpers = linuxDesktop();
+#endif
+    return *helpers;
 }
 
-void setClipboardText(const std::string&) {}
+std::string bareExtension(const std::string& type) { return type.starts_with('.') ? type.substr(1) : type; }
 
-nlohmann::json getClipboardJson() { return nullptr; }
+void ShowDialog(const std::string& message) { systemDesktop().showMessage(message); }
+
+std::string OpenFileDialog(const std::vector<std::string>& types, FileDialogMode mode,
+                           const std::string& defaultLocation, const std::string& defaultName,
+                           const std::string& prompt) {
+    return systemDesktop().chooseFile(types, mode, defaultLocation, defaultName, prompt);
+}
+
+void setClipboardText(const std::string& text) { systemDesktop().copy(text); }
+
+std::string getClipboardText() { return systemDesktop().paste(); }
+
+nlohmann::json getClipboardJson() { return parseClipboardText(getClipboardText()); }
 
 std::string GetPresetsPath() { return {}; }
 
