@@ -1,10 +1,10 @@
-// The instance's part in the looks library: the look lists, look files and LUT export.
+// The instance's part in the looks library: the look lists and look files.
 #include "plugin/VLEffect.h"
 
 namespace vl {
 
 // TODO(looks library): until these exist the look lists keep the catalogue's single option, the previous and next
-// buttons move nothing, no look file is read or written, and no LUT is exported.
+// buttons move nothing, and no look file is read or written.
 
 void VLEffect::refreshPresets() {}
 
@@ -15,7 +15,5 @@ void VLEffect::loadPreviousPreset() {}
 bool VLEffect::loadProfile(const std::string&) { return false; }
 
 bool VLEffect::saveProfile(const std::string&) { return false; }
-
-bool VLEffect::render_lut(double, const std::string&, int) { return false; }
 
 }  // namespace vl

@@ -15,15 +15,22 @@ void record(test::RecordedRun run) {
 
 }  // namespace
 
-RunReport RunOpenCLDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time,
-                       color_space_t colorSpace, std::vector<KernelNode> nodes) {
+/// Pixels in host memory come through unchanged, as from a graph of no nodes.
+void pass(int width, int height, const float* input, float* output, bool gpu_buffers) {
+    if (!gpu_buffers && test::LinkedPlugin::runWritesOutput) std::copy_n(input, size_t(4) * width * height, output);
+}
+
+RunReport RunOpenCLDAG(void* queue, int width, int height, const float* input, float* output, bool gpu_buffers,
+                       float time, color_space_t colorSpace, std::vector<KernelNode> nodes) {
     record({false, queue, gpu_buffers, time, colorSpace, nodes});
+    pass(width, height, input, output, gpu_buffers);
     return test::LinkedPlugin::runReport;
 }
 
-RunReport RunMetalDAG(void* queue, int, int, const float*, float*, bool gpu_buffers, float time,
-                      color_space_t colorSpace, std::vector<KernelNode> nodes) {
+RunReport RunMetalDAG(void* queue, int width, int height, const float* input, float* output, bool gpu_buffers,
+                      float time, color_space_t colorSpace, std::vector<KernelNode> nodes) {
     record({true, queue, gpu_buffers, time, colorSpace, nodes});
+    pass(width, height, input, output, gpu_buffers);
     return test::LinkedPlugin::runReport;
 }
 

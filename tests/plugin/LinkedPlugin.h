@@ -1,6 +1,6 @@
-// The plug-in linked into the test program and driven through the host, with runners that only record what reaches
-// them and a desktop that the test answers. This shows what no picture can: settings of tools that have no program,
-// operations that have no button, and what the plug-in shows and asks of the user.
+// The plug-in linked into the test program and driven through the host, with runners that record what reaches them
+// and grade nothing, and a desktop that the test answers. This shows what no picture can: settings of tools that have
+// no program, operations that have no button, and what the plug-in shows and asks of the user.
 #pragma once
 
 #include <cstring>
@@ -36,6 +36,7 @@ protected:
 
     void TearDown() override {
         runReport = {.complete = true, .failures = {}};
+        runWritesOutput = true;
         desktop = {};
     }
 
@@ -54,6 +55,8 @@ protected:
 public:
     /// What the recording runners answer.
     static inline RunReport runReport{.complete = true, .failures = {}};
+    /// Whether they copy a frame in host memory to its output.
+    static inline bool runWritesOutput = true;
 };
 
 }  // namespace vl::test
