@@ -61,7 +61,12 @@ void VLEffect::changedParam(const OFX::InstanceChangedArgs& args, const std::str
         setClipboardText((this->*tool->write)().dump(4));
     } else if (const ToolPanel* tool = toolOfButton(name, "paste")) {
         const Json clipboard = getClipboardJson();
-        if (!clipboard.is_null()) (this->*tool->read)(clipboard);
+        try {
+            if (!clipboard.is_null()) (this->*tool->read)(clipboard);
+        } catch (const SectionError& refused) {
+            ShowDialog(std::string("Nothing was pasted: ") + refused.what());
+            throw;
+        }
     } else if (const int size = lutSize(name)) {
         exportLut(args.time, size);
     }

@@ -1,4 +1,4 @@
-// The buttons that reach the desktop: LUT export as far as the engine.
+// The buttons that reach the desktop: a paste that is refused, and LUT export as far as the engine.
 #include <fstream>
 
 #include "tests/plugin/LinkedPlugin.h"
@@ -16,6 +16,16 @@ class DesktopButtons : public LinkedPlugin {
 protected:
     std::filesystem::path lutFile = scratchFolder() / "look.cube";
 };
+
+TEST_F(DesktopButtons, ARefusedPasteSaysWhyAndSetsNothing) {
+    desktop.clipboard = {{"curves", {{"cu_lum_blacks", 0.5}, {"cu_preset", "PRESET_2383"}, {"cu_enable", 1}}}};
+    instance.takeTrace();
+    EXPECT_EQ(instance.press("cu_paste").status, kOfxStatFailed);
+    EXPECT_THAT(desktop.messages,
+                ElementsAre("Nothing was pasted: curves: cu_enable: type must be boolean, but is number"));
+    EXPECT_THAT(takePluginEdits(), IsEmpty());
+    EXPECT_EQ(instance.value("cu_preset"), instance.defaultValue("cu_preset"));
+}
 
 TEST_F(DesktopButtons, ALutIsRenderedWithoutItsSpatialToolsOnTheLastFramesInterfaceWithoutAQueue) {
     desktop.chosenFile = lutFile;

@@ -20,7 +20,9 @@ std::string OpenFileDialog(const std::vector<std::string>& types, FileDialogMode
 
 void setClipboardText(const std::string& text) { desktop.copied = text; }
 
-nlohmann::json getClipboardJson() { return desktop.clipboard; }
+nlohmann::json getClipboardJson() {
+    return desktop.clipboardText ? parseClipboardText(*desktop.clipboardText) : desktop.clipboard;
+}
 
 std::string GetPresetsPath() { return desktop.looksFolder; }
 

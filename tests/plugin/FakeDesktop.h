@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ struct FileChooser {
 };
 
 struct FakeDesktop {
-    nlohmann::json clipboard;  ///< What a paste reads; a copy leaves its text in `copied`.
+    nlohmann::json clipboard;                  ///< What a paste reads; a copy leaves its text in `copied`.
+    std::optional<std::string> clipboardText;  ///< When set, what a paste reads instead, as the desktop's text.
     std::string copied;
     std::string chosenFile;  ///< Every chooser's answer; empty is a cancel.
     std::vector<FileChooser> choosers;
