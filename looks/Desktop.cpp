@@ -29,6 +29,4 @@ std::string getClipboardText() { return systemDesktop().paste(); }
 
 nlohmann::json getClipboardJson() { return parseClipboardText(getClipboardText()); }
 
-std::string GetPresetsPath() { return {}; }
-
 }  // namespace vl

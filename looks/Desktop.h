@@ -1,5 +1,5 @@
-// What the plug-in asks of the user's desktop: message boxes, file choosers, the clipboard and the looks folder. The
-// host offers an effect none of these. Everything here blocks the calling action until it is done.
+// What the plug-in asks of the user's desktop: message boxes, file choosers and the clipboard. The host offers an
+// effect none of these. Everything here blocks the calling action until it is done.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -36,8 +36,5 @@ inline nlohmann::json parseClipboardText(const std::string& text) {
         return nullptr;
     }
 }
-
-/// The looks folder, ending in a slash.
-std::string GetPresetsPath();
 
 }  // namespace vl

@@ -3,15 +3,14 @@
 #include <array>
 
 #include "looks/Desktop.h"
+#include "looks/LooksFolder.h"
 #include "plugin/FrameSettings.h"
 #include "plugin/ToolPanels.h"
 
 namespace vl {
 namespace {
 
-constexpr std::string_view kLookExtension = ".vlprofile";
 constexpr const char* kNoLook = "PR_PRESET_NONE";
-constexpr const char* kNoPack = "PR_PRESET_FOLDER_NONE";
 
 /// Every switch that changes what other controls can do.
 bool isSwitch(std::string_view name) {
@@ -111,10 +110,8 @@ void VLEffect::loadChosenLook(OFX::InstanceChangeReason reason) {
     const bool reachedByButton = reason == OFX::eChangePluginEdit && change_level == 2 && preset_nav_requested;
     if (!pickedByUser && !reachedByButton) return;
 
-    std::string pack = choice("pr_available_presets_folder");
-    if (pack == kNoPack) pack.clear();
     const std::string look = choice("pr_available_presets");
-    if (look != kNoLook && look.ends_with(kLookExtension) && !loadProfile(GetPresetsPath() + pack + look)) {
+    if (look != kNoLook && look.ends_with(kLookExtension) && !loadListedLook(look)) {
         ShowDialog("Failed to load profile: " + look);
     }
     // The look's own values stand: no preset it set is applied over them.
@@ -149,25 +146,6 @@ void VLEffect::closeBracket() {
     parameters_changed.clear();
     preset_param_changed = false;
     preset_nav_requested = false;
-}
-
-void VLEffect::loadLookFromChooser() {
-    // A cancelled chooser gives an empty path, which loads nothing. Whatever the outcome, nothing is reported.
-    loadProfile(OpenFileDialog({".vlprofile"}, FileDialogMode::Open, GetPresetsPath(), "my_profile.vlprofile",
-                               "Load .vlprofile"));
-}
-
-void VLEffect::saveLookFromChooser() {
-    std::string path = OpenFileDialog({".vlprofile"}, FileDialogMode::Save, GetPresetsPath(), "my_profile.vlprofile",
-                                      "Save to .vlprofile");
-    if (path.empty()) return;
-    if (!path.ends_with(kLookExtension)) path += kLookExtension;
-    if (!saveProfile(path)) {
-        ShowDialog("Failed to save profile: " + path);
-        return;
-    }
-    refreshPresets();
-    ShowDialog("Profile saved successfully! " + path);
 }
 
 void VLEffect::exportLut(double time, int size) {

@@ -61,7 +61,7 @@ void VLEffect::setEnabledness() {
         const bool mayRun = sectionActive[static_cast<size_t>(tool.section)] && (spatialOn || !tool.spatial);
         const std::string enableSwitch = tool.enableSwitch();
         const bool on = mayRun && isOn(enableSwitch);
-        for (const ParamKey& key : tool.params) {
+        for (const ParamKey& key : tool.params()) {
             const std::string_view name = key.identifier;
             // Film mode's switch is left as the host shows it.
             if (name == enableSwitch) {
@@ -103,7 +103,7 @@ void VLEffect::resetParams(const std::string& button, bool includeEnable) {
     if (!tool) return;
     const std::string enableSwitch = tool->enableSwitch();
     if (includeEnable) reset(enableSwitch);
-    for (const ParamKey& key : tool->params) {
+    for (const ParamKey& key : tool->params()) {
         if (key.identifier != enableSwitch) reset(key.identifier);
     }
 }

@@ -15,13 +15,14 @@ enum class PanelSection { FilmLook, ShotCorrection, FilmTraits, LookChecker };
 
 struct ToolPanel {
     std::string prefix;  ///< That of each of its identifiers, such as "cu_".
-    std::span<const ParamKey>
-        params;  ///< Its value parameters in the order of the handle table, its switch among them.
+    Section
+        jsonSection;  ///< Its key, and its value parameters in the order of the handle table, its switch among them.
     PanelSection section;
     bool spatial;  ///< It works on neighbourhoods of pixels, so the spatial bypass turns it off.
     VLEffect::Json (VLEffect::*write)() const;
     void (VLEffect::*read)(const VLEffect::Json&);
 
+    std::span<const ParamKey> params() const { return jsonSection.members; }
     std::string enableSwitch() const { return prefix + "enable"; }
 };
 

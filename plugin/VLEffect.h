@@ -45,10 +45,16 @@ public:
     void resetParams(const std::string& button, bool includeEnable);
 
     // The looks library.
+    /// Lists the packs and the looks of the pack shown into their choices, whose values it leaves alone.
     void refreshPresets();
+    /// Moves the look choice one look on, into the next pack after the last look; the host's report of the move loads
+    /// the look.
     void loadNextPreset();
     void loadPreviousPreset();
+    /// Sets the tools outside the Look Checker, and the switches, to those of the look file. False when the file
+    /// cannot be read or holds no look; throws SectionError, having changed nothing, for a look that it refuses.
     bool loadProfile(const std::string& path);
+    /// Writes the look file whole or not at all.
     bool saveProfile(const std::string& path);
     bool render_lut(double time, const std::string& path, int size);
 
@@ -123,6 +129,11 @@ private:
     void applyChangedPresets(OFX::InstanceChangeReason reason);
     void closeBracket();
 
+    void walkLooks(bool forward);
+    /// A look that the look list offers, from the folder that the list shows.
+    bool loadListedLook(const std::string& look);
+    /// A look that is refused is named in a message box with the reason, and fails the action.
+    bool loadProfileSayingWhyNot(const std::string& path, const std::string& shownName);
     void loadLookFromChooser();
     void saveLookFromChooser();
     void exportLut(double time, int size);

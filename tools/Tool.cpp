@@ -79,18 +79,18 @@ json writeSection(const Section& section, const ParamHandles& handles) {
     return document;
 }
 
-void readSection(const Section& section, const ParamHandles& handles, const json& document) {
-    if (!document.contains(section.key)) return;
+SectionUpdate checkSection(const Section& section, const ParamHandles& handles, const json& document) {
+    SectionUpdate update;
+    if (!document.contains(section.key)) return update;
     const json& members = document[section.key];
 
-    std::vector<Apply> settings;
     for (const ParamKey& key : section.members) {
         if (!key.json.readBack || !members.contains(key.jsonKey())) continue;
         const auto refuse = [&](const std::string& reason) {
             throw SectionError(std::string(section.key) + ": " + key.jsonKey() + ": " + reason);
         };
         try {
-            settings.push_back(load(key, handles, members[key.jsonKey()]));
+            update.add(load(key, handles, members[key.jsonKey()]));
         } catch (const json::exception& error) {
             refuse(plainMessage(error));
         } catch (const OFX::Exception::Suite& error) {
@@ -99,7 +99,11 @@ void readSection(const Section& section, const ParamHandles& handles, const json
             refuse(error.what());
         }
     }
-    for (const Apply& set : settings) set();
+    return update;
+}
+
+void readSection(const Section& section, const ParamHandles& handles, const json& document) {
+    checkSection(section, handles, document).apply();
 }
 
 }  // namespace vl

@@ -2,8 +2,10 @@
 // in which handles are fetched and a JSON section is read.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "kernels/common/param_structs.h"
 #include "tools/ParamTable.h"
@@ -36,6 +38,21 @@ class SectionError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
+
+/// The members of a section that have passed their checks, waiting to be set in the table's order.
+class SectionUpdate {
+public:
+    void add(std::function<void()> set) { _settings.push_back(std::move(set)); }
+    void apply() const {
+        for (const auto& set : _settings) set();
+    }
+
+private:
+    std::vector<std::function<void()>> _settings;
+};
+
+/// Checks the section as readSection does, and sets nothing.
+SectionUpdate checkSection(const Section& section, const ParamHandles& handles, const nlohmann::json& document);
 
 /// Sets the parameters whose members are present, in the table's order; a document without the section, and members
 /// that name no parameter, change nothing. A number beyond its parameter's range is held at the range's end. A member

@@ -1,4 +1,5 @@
 // Change brackets as a host sends them: presets, looks, buttons, and brackets that fail part way.
+#include "looks/LooksFolder.h"
 #include "tests/plugin/ToolList.h"
 
 namespace vl::test {
@@ -17,7 +18,7 @@ protected:
         instance.editByPlugin(instance.param(name), value, std::nullopt);
     }
 
-    /// A look chosen in the list, which the fake desktop's looks folder does not hold, so that its load fails.
+    /// A look chosen in the list, which the looks folder does not hold, so that its load fails.
     void pickLook(const std::string& look) { instance.set("pr_available_presets", look); }
 
     /// The brackets that follow one that failed work as in a fresh instance.
@@ -193,9 +194,9 @@ TEST_F(ChangeBrackets, ALookLoadThatFailsToReportItselfFailsItsBracketButClosesI
 
 TEST_F(ChangeBrackets, TheLookAndLutButtonsAskForAFile) {
     const FileChooser save{
-        {".vlprofile"}, FileDialogMode::Save, desktop.looksFolder, "my_profile.vlprofile", "Save to .vlprofile"};
+        {".vlprofile"}, FileDialogMode::Save, GetPresetsPath(), "my_profile.vlprofile", "Save to .vlprofile"};
     const FileChooser open{
-        {".vlprofile"}, FileDialogMode::Open, desktop.looksFolder, "my_profile.vlprofile", "Load .vlprofile"};
+        {".vlprofile"}, FileDialogMode::Open, GetPresetsPath(), "my_profile.vlprofile", "Load .vlprofile"};
     const FileChooser lut{{".cube"}, FileDialogMode::Save, "", "my_look.cube", "Save to .cube"};
     const struct {
         const char* button;

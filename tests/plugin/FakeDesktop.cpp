@@ -24,6 +24,4 @@ nlohmann::json getClipboardJson() {
     return desktop.clipboardText ? parseClipboardText(*desktop.clipboardText) : desktop.clipboard;
 }
 
-std::string GetPresetsPath() { return desktop.looksFolder; }
-
 }  // namespace vl

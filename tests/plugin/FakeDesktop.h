@@ -26,7 +26,6 @@ struct FakeDesktop {
     std::vector<FileChooser> choosers;
     std::vector<std::string> messages;
     bool messagesFail = false;  ///< As when the message box cannot be started.
-    std::string looksFolder = "/no-such-folder/Vireloom Profiles/";
 };
 
 /// Fresh for every test.

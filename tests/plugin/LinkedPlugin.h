@@ -48,6 +48,8 @@ protected:
     /// The parameters that the plug-in has set since the last call, in order.
     std::vector<std::string> takePluginEdits();
 
+    /// Before the instance, which lists the looks it finds there.
+    std::filesystem::path home = homeOfTest();
     host::Plugin plugin{{OfxGetPlugin(0)}};
     host::Instance instance{plugin};
     int openCLQueue = 0, metalQueue = 0;  ///< Only their addresses matter.

@@ -8,27 +8,6 @@ using host::Value;
 
 using Resets = LinkedPlugin;
 
-/// Sets every value parameter with the prefix to a value that is not its default, a preset before the sliders it
-/// moves, and answers the names.
-std::vector<std::string> disturb(host::Instance& instance, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const host::Param& param : instance.effect().params) {
-        if (!param.value || !param.name.starts_with(prefix)) continue;
-        const Value initial = instance.defaultValue(param.name);
-        Value other;
-        if (param.type() == kOfxParamTypeDouble) other = std::get<double>(initial) + 0.125;
-        if (param.type() == kOfxParamTypeInteger) other = std::get<int>(initial) + 1;
-        if (param.type() == kOfxParamTypeBoolean) other = int{!std::get<int>(initial)};
-        if (param.type() == kOfxParamTypeStrChoice) {
-            const auto options = instance.options(param.name);
-            other = options.back() == std::get<std::string>(initial) ? options.front() : options.back();
-        }
-        instance.set(param.name, other).require("setting " + param.name);
-        names.push_back(param.name);
-    }
-    return names;
-}
-
 TEST_F(Resets, EachButtonSetsItsToolToTheDefaultsInForceButNotItsSwitch) {
     for (const ToolFacts& tool : kToolList) {
         SCOPED_TRACE(tool.prefix);

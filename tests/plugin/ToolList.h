@@ -68,4 +68,29 @@ inline const ToolFacts kToolList[] = {
 };
 // clang-format on
 
+/// Sets every value parameter with the prefix to a value within its range that is not its default, a preset before
+/// the sliders it moves, and answers the names.
+inline std::vector<std::string> disturb(host::Instance& instance, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const host::Param& param : instance.effect().params) {
+        if (!param.value || !param.name.starts_with(prefix)) continue;
+        const host::Value initial = instance.defaultValue(param.name);
+        const auto step = [&]<class T>(T by) {
+            const T moved = std::get<T>(initial) + by;
+            return moved <= param.properties.get<T>(kOfxParamPropMax) ? moved : std::get<T>(initial) - by;
+        };
+        host::Value other;
+        if (param.type() == kOfxParamTypeDouble) other = step(0.125);
+        if (param.type() == kOfxParamTypeInteger) other = step(1);
+        if (param.type() == kOfxParamTypeBoolean) other = int{!std::get<int>(initial)};
+        if (param.type() == kOfxParamTypeStrChoice) {
+            const auto options = instance.options(param.name);
+            other = options.back() == std::get<std::string>(initial) ? options.front() : options.back();
+        }
+        instance.set(param.name, other).require("setting " + param.name);
+        names.push_back(param.name);
+    }
+    return names;
+}
+
 }  // namespace vl::test

@@ -15,6 +15,17 @@ namespace {
 [[maybe_unused]] const int kernelCacheChosen = setenv("POCL_CACHE_DIR", BUILD_FOLDER "/pocl-cache", 0);
 /// And the CPU back end of Metal finds the programs that the build compiled.
 [[maybe_unused]] const int metalCacheChosen = setenv("VL_METAL_CACHE_DIR", BUILD_FOLDER "/metal-cache", 0);
+/// No test reaches the user's own home, where the plug-in keeps its looks.
+[[maybe_unused]] const int homeChosen = setenv("HOME", BUILD_FOLDER "/home", 1);
+
+/// An empty folder under `base` in the build tree, named after the running test.
+std::filesystem::path freshFolder(const char* base) {
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const auto folder = std::filesystem::path(BUILD_FOLDER) / base / test.test_suite_name() / test.name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 }  // namespace
 
@@ -89,12 +100,12 @@ std::string readText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-std::filesystem::path scratchFolder() {
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = std::filesystem::path(BUILD_FOLDER) / "scratch" / test.test_suite_name() / test.name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+std::filesystem::path scratchFolder() { return freshFolder("scratch"); }
+
+std::filesystem::path homeOfTest() {
+    const std::filesystem::path home = freshFolder("homes");
+    setenv("HOME", home.c_str(), 1);
+    return home;
 }
 
 ProcessResult runProcess(const std::vector<std::string>& command, const std::function<void(int)>& meanwhile) {

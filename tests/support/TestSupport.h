@@ -42,6 +42,9 @@ std::string readText(const std::filesystem::path& path);
 /// An empty folder in the build tree that belongs to the running test.
 std::filesystem::path scratchFolder();
 
+/// An empty folder of the running test's own, set as HOME. Until a test calls this, HOME is a folder in the build tree.
+std::filesystem::path homeOfTest();
+
 struct ProcessResult {
     int exitCode;
     std::string output;  ///< Standard output and standard error together.
