@@ -28,7 +28,9 @@ function(add_ofx_bundle name)
             LINKER:-exported_symbol,_OfxGetNumberOfPlugins LINKER:-exported_symbol,_OfxGetPlugin)
     else()
         set(exports ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/OfxExports.map)
-        target_link_options(${name} PRIVATE LINKER:--version-script=${exports} LINKER:--no-undefined)
+        # Never unmapped: the engine keeps its compiled programs and per-context records until the process ends, and a
+        # host that unloads and loads the bundle again would otherwise lose them to a leak each time.
+        target_link_options(${name} PRIVATE LINKER:--version-script=${exports} LINKER:--no-undefined LINKER:-z,nodelete)
         set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
     endif()
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Info.plist.in ${bundle}/Contents/Info.plist @ONLY)

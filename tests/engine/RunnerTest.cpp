@@ -221,8 +221,16 @@ TEST_F(Runner, AHostsContextIsKeptAliveUntilTheCachesLetGoOfIt) {
     EXPECT_EQ(referencesBeyondSpy(spy.contexts.back()), 0);
 }
 
-/// The resident memory of the process, in MiB.
+#ifdef __SANITIZE_ADDRESS__
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+/// The resident memory of the process, in MiB. AddressSanitizer holds freed memory back, to catch its later use; that
+/// is handed back first.
 double residentMiB() {
+#ifdef __SANITIZE_ADDRESS__
+    __sanitizer_purge_allocator();
+#endif
     std::ifstream statm("/proc/self/statm");
     double total = 0, resident = 0;
     statm >> total >> resident;

@@ -45,19 +45,15 @@ TEST_F(FilmTraitsPresets, FilmModeSetsTheBlendOfEachMode) {
     }
 }
 
-TEST_F(FilmTraitsPresets, ABlendChangedInTheSameBracketKeepsItsValueAndAModeOutsideTheTableChangesNothing) {
+// Every film mode and film saturation preset has a row, and no other value of their enums exists in C++ (a cast to one
+// is undefined); a preset without a row is the curves tests' case.
+TEST_F(FilmTraitsPresets, ABlendChangedInTheSameBracketKeepsItsValue) {
     ParamHandles handles;
     handles.fetch(effect(), "fm_blend", ParamKind::Double);
     instance.set("fm_blend", 0.8);
     kFilmModePresets.apply(handles, FM_PRESET_TWO_STRIP, {{"fm_blend", true}});
     EXPECT_EQ(instance.value("fm_blend"), Value(0.8));
     EXPECT_EQ(instance.defaultValue("fm_blend"), Value(0.3));
-
-    const Value midtones = instance.defaultValue("fs_midtone_mid_sat_output");
-    effect().setFilmModePresetDefaults(static_cast<film_mode_preset_e>(4));
-    effect().setFilmSatPresetDefaults(static_cast<film_sat_preset_e>(2));
-    EXPECT_EQ(instance.defaultValue("fm_blend"), Value(0.3));
-    EXPECT_EQ(instance.defaultValue("fs_midtone_mid_sat_output"), midtones);
 }
 
 TEST_F(FilmTraitsPresets, EveryOfferedModeAndHuePositionNamesItsEnumeratorAndNoOtherTextDoes) {

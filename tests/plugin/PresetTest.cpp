@@ -197,19 +197,6 @@ TEST_F(Presets, EachFilterOffersItsOwnStrengthsAndNeverFull) {
     }
 }
 
-TEST_F(Presets, AFilterWithoutARowChangesNothing) {
-    instance.set("df_preset", "DF_PRESET_HBM");
-    const auto options = instance.options("df_strength");
-    // Inside a bracket, where the plug-in applies its presets.
-    instance.bracket(kOfxChangeUserEdited, {"cs_primaries"}, [&] {
-        EXPECT_NO_THROW(effect().setDiffusionPresetDefaults(static_cast<diffusion_preset_e>(4), DF_STRENGTH_EIGHTH));
-        EXPECT_NO_THROW(effect().applyDiffusionPreset(static_cast<diffusion_preset_e>(-1), DF_STRENGTH_QUARTER));
-    });
-    EXPECT_EQ(instance.options("df_strength"), options);
-    EXPECT_EQ(instance.defaultValue("df_base_strength"), Value(0.72));
-    EXPECT_EQ(instance.value("df_scale_k"), Value(0.63));
-}
-
 TEST_F(Presets, AFilterNotMadeInTheCurrentStrengthIsAppliedAtItsDefaultStrength) {
     instance.set("df_strength", "DF_STRENGTH_HALF").require("a half");
     instance.set("df_preset", "DF_PRESET_FOG").require("fog");

@@ -55,11 +55,10 @@ TEST_F(ShotCorrectionPresets, DefaultsAndValuesFollowTheirTables) {
     }
 }
 
-TEST_F(ShotCorrectionPresets, APresetOutsideTheTableChangesNoDefault) {
+// Every skin, sky and foliage preset has a row, and no other value of their enums exists in C++ (a cast to one is
+// undefined); a preset without a row is the curves tests' case.
+TEST_F(ShotCorrectionPresets, ASkinPresetLeavesTheSkyAndFoliageDefaults) {
     effect().setSkinPresetDefaults(SKIN_PRESET_DEFAULT_POP);
-    effect().setSkinPresetDefaults(static_cast<skin_preset_e>(2));
-    effect().setSkyPresetDefaults(static_cast<sky_preset_e>(1));
-    effect().setFoliagePresetDefaults(static_cast<foliage_preset_e>(1));
     EXPECT_EQ(instance.defaultValue("st_pop_skin"), Value(0.709));
     EXPECT_EQ(instance.defaultValue("sk_saturation"), Value(1.0));
     EXPECT_EQ(instance.defaultValue("fo_contrast"), Value(1.0));
