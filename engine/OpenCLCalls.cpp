@@ -47,6 +47,22 @@ cl::Memory createImage(cl_context context, int width, int height, cl_int& status
     return counted(cl::Memory(clCreateImage(context, CL_MEM_READ_WRITE, &format, &shape, nullptr, &status)));
 }
 
+cl::Memory bufferInPlace(cl_context context, cl_device_id device, const void* memory, size_t bytes, bool readOnly,
+                         cl_int& status) {
+    cl_device_type type = 0;
+    cl_uint alignmentBits = 0;
+    status = clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof type, &type, nullptr);
+    if (status == CL_SUCCESS) {
+        status = clGetDeviceInfo(device, CL_DEVICE_MEM_BASE_ADDR_ALIGN, sizeof alignmentBits, &alignmentBits, nullptr);
+    }
+    const size_t alignment = std::max<size_t>(alignmentBits / 8, 1);
+    if (status != CL_SUCCESS || !(type & CL_DEVICE_TYPE_CPU) || reinterpret_cast<std::uintptr_t>(memory) % alignment) {
+        return {};
+    }
+    const cl_mem_flags flags = (readOnly ? CL_MEM_READ_ONLY : CL_MEM_READ_WRITE) | CL_MEM_USE_HOST_PTR;
+    return cl::Memory(clCreateBuffer(context, flags, bytes, const_cast<void*>(memory), &status));
+}
+
 cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height) {
     size_t groupSize = 0;
     const cl_int status =

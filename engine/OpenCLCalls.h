@@ -23,6 +23,12 @@ cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const 
 /// A float RGBA image; null on failure.
 cl::Memory createImage(cl_context context, int width, int height, cl_int& status);
 
+/// A buffer on the caller's memory, where a CPU device reads and writes it in place: null, with CL_SUCCESS, where the
+/// device is no CPU or the memory is not aligned as the device needs. Not counted among the objects made, since it has
+/// to be released before the caller's memory is.
+cl::Memory bufferInPlace(cl_context context, cl_device_id device, const void* memory, size_t bytes, bool readOnly,
+                         cl_int& status);
+
 /// Sets consecutive arguments from position `first` on, and returns the first failure.
 template <class... Arguments>
 cl_int setKernelArguments(cl_kernel kernel, cl_uint first, const Arguments&... arguments) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "EmbeddedPrograms.h"
 #include "engine/CurrentImages.h"
 #include "engine/DAGRunners.h"
 #include "engine/FrameRun.h"
@@ -30,6 +31,8 @@ public:
     // Commands in flight point into the caller's memory, so this waits on every way out.
     ~GraphRun() {
         CheckError(clFinish(_queue), "Unable to finish queue");
+        _inPlaceInput.reset();
+        _inPlaceOutput.reset();
         // A run that made nothing changed nothing of ours, whatever the host did meanwhile.
         if (objectsMade() != _objectsMadeAtStart || _cleanedUp) {
             _resources.ownReferences =
@@ -48,6 +51,7 @@ public:
             last = &node;
             const bool ran = runNode(node);
             _current.ran(node, ran);
+            if (ran && writesWorkingImage(node)) _input = nullptr;
             everyNodeRan = everyNodeRan && ran;
         }
         return deliverFrame(last) && everyNodeRan;
@@ -57,9 +61,14 @@ private:
     cl_context context() const { return _resources.context.get(); }
     Size sizeOf(bool fftSized) const { return fftSized ? _fftSize : _frame.size; }
 
+    static bool writesWorkingImage(const KernelNode& node) {
+        return node.outputKind == IO_BUFFER && node.output == kWorkingImage;
+    }
+
+    /// The image that a node reads under that id.
     cl_mem find(IOKind kind, int id) {
         if (kind == IO_TEXTURE) return _resources.images[id].get();
-        if (id == kWorkingImage) return _resources.inputBuffer.get();
+        if (id == kWorkingImage) return _input ? _input : _resources.inputBuffer.get();
         return id == kOutputImage ? _output : _resources.buffers[id].get();
     }
 
@@ -88,23 +97,74 @@ private:
     }
 
     bool loadFrame() {
-        const Size size = _frame.size;
-        const cl_mem working =
-            provide(_resources.inputBuffer, IO_BUFFER, size, "Failed to create persistent input buffer");
-        _output = _frame.gpu_buffers
-                      ? reinterpret_cast<cl_mem>(_frame.output)
-                      : provide(_resources.outputBuffer, IO_BUFFER, size, "Failed to create persistent output buffer");
-        if (!working || !_output) return false;
+        if (!provide(_resources.inputBuffer, IO_BUFFER, _frame.size, "Failed to create persistent input buffer")) {
+            return false;
+        }
+        if (_frame.gpu_buffers) {
+            _input = reinterpret_cast<cl_mem>(const_cast<float*>(_frame.input));
+            _output = reinterpret_cast<cl_mem>(_frame.output);
+        } else if (!loadHostMemory()) {
+            return false;
+        }
+        return upload(_resources.colorSpaceBuffer, &_frame.colorSpace, sizeof _frame.colorSpace,
+                      "Unable to create color_space buffer", "Unable to upload color_space buffer") != nullptr;
+    }
 
-        const auto hostBuffer = reinterpret_cast<cl_mem>(const_cast<float*>(_frame.input));
-        const cl_int status =
-            _frame.gpu_buffers
-                ? clEnqueueCopyBuffer(inOrder(_queue), hostBuffer, working, 0, 0, size.bytes(), 0, nullptr, nullptr)
-                : clEnqueueWriteBuffer(inOrder(_queue), working, CL_FALSE, 0, size.bytes(), _frame.input, 0, nullptr,
-                                       nullptr);
-        return CheckError(status, "Failed to upload input buffer") &&
-               upload(_resources.colorSpaceBuffer, &_frame.colorSpace, sizeof _frame.colorSpace,
-                      "Unable to create color_space buffer", "Unable to upload color_space buffer");
+    /// The caller's memory serves in place where the device can use it there. Otherwise the input is written into the
+    /// working image, and the output read out of a buffer of ours.
+    bool loadHostMemory() {
+        const size_t bytes = _frame.size.bytes();
+        const bool oneMemory = _frame.input == _frame.output;
+        cl_int status = CL_SUCCESS;
+        _inPlaceInput = bufferInPlace(context(), _device, _frame.input, bytes, !oneMemory, status);
+        if (!CheckError(status, "Failed to upload input buffer")) return false;
+        if (_inPlaceInput) {
+            _input = _inPlaceInput.get();
+        } else {
+            status = clEnqueueWriteBuffer(inOrder(_queue), _resources.inputBuffer.get(), CL_FALSE, 0, bytes,
+                                          _frame.input, 0, nullptr, nullptr);
+            if (!CheckError(status, "Failed to upload input buffer")) return false;
+        }
+
+        if (oneMemory && _input) {
+            _output = _input;
+            _outputInPlace = true;
+            return true;
+        }
+        if (!oneMemory) _inPlaceOutput = bufferInPlace(context(), _device, _frame.output, bytes, false, status);
+        if (!CheckError(status, "Failed to create persistent output buffer")) return false;
+        _outputInPlace = _inPlaceOutput != nullptr;
+        _output = _outputInPlace ? _inPlaceOutput.get()
+                                 : provide(_resources.outputBuffer, IO_BUFFER, _frame.size,
+                                           "Failed to create persistent output buffer");
+        return _output != nullptr;
+    }
+
+    /// A caller may pass one buffer or one memory as input and output. Before the output is written, the working
+    /// image takes what is still read from there.
+    bool detachInputFromOutput() {
+        if (!_input || _input != _output) return true;
+        static constexpr copy_params_t kCopy{true};
+        const KernelNode copy =
+            bufferNode("copyKernel", CopyKernelOpenCLSource, kCopy, true, {kWorkingImage}, kWorkingImage);
+        if (!runKernel(copy, _resources.inputBuffer.get())) return false;
+        _input = nullptr;
+        return true;
+    }
+
+    /// Makes the caller's memory hold what the device wrote into it.
+    bool readOutput() {
+        const size_t bytes = _frame.size.bytes();
+        if (!_outputInPlace) {
+            return CheckError(
+                clEnqueueReadBuffer(inOrder(_queue), _output, CL_TRUE, 0, bytes, _frame.output, 0, nullptr, nullptr),
+                "Unable to read output buffer");
+        }
+        cl_int status = CL_SUCCESS;
+        void* mapped =
+            clEnqueueMapBuffer(inOrder(_queue), _output, CL_TRUE, CL_MAP_READ, 0, bytes, 0, nullptr, nullptr, &status);
+        if (status == CL_SUCCESS) status = clEnqueueUnmapMemObject(_queue, _output, mapped, 0, nullptr, nullptr);
+        return CheckError(status, "Unable to read output buffer");
     }
 
     /// Whether the output now holds the frame.
@@ -113,28 +173,27 @@ private:
             log("No node writes the output\n");
             return false;
         }
-        if (last->outputKind == IO_TEXTURE && _current.holds(IO_TEXTURE, last->output)) {
+        if (last->outputKind == IO_TEXTURE && _current.holds(IO_TEXTURE, last->output) && detachInputFromOutput()) {
             const cl_int status =
                 clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last->output), _output, kOrigin,
                                            regionOf(_frame.size).data(), 0, 0, nullptr, nullptr);
             if (CheckError(status, "Failed to copy texture to buffer")) _current.add(IO_BUFFER, kOutputImage);
         }
         if (!_current.holds(IO_BUFFER, kOutputImage)) return false;
-        return _frame.gpu_buffers ||
-               CheckError(clEnqueueReadBuffer(inOrder(_queue), _output, CL_TRUE, 0, _frame.size.bytes(), _frame.output,
-                                              0, nullptr, nullptr),
-                          "Unable to read output buffer");
+        return _frame.gpu_buffers || readOutput();
     }
 
     /// False if the node was skipped or failed.
     bool runNode(const KernelNode& node) {
         if (!_current.hasInputsOf(node)) return false;
+        if (node.outputKind == IO_BUFFER && node.output == kOutputImage && !detachInputFromOutput()) return false;
         const cl_mem output = provideOutput(node);
         if (!output) return false;
         return node.isFFT() ? runFFT(node, output) : runKernel(node, output);
     }
 
     cl_mem provideOutput(const KernelNode& node) {
+        if (writesWorkingImage(node)) return _resources.inputBuffer.get();
         if (const cl_mem existing = find(node.outputKind, node.output)) return existing;
         const Size size = sizeOf(node.outputIsFFTSized);
         return node.outputKind == IO_TEXTURE
@@ -224,7 +283,14 @@ private:
     const cl_command_queue _queue;
     const FrameCall& _frame;
     const Size _fftSize{nextFFTSize(_frame.size.width), nextFFTSize(_frame.size.height)};
+    /// The frame's input, until a node writes the working image: till then the working image is read from there, and
+    /// no copy of the input is needed. Every kernel writes each pixel of its output, so the first such node leaves the
+    /// working image whole.
+    cl_mem _input = nullptr;
     cl_mem _output = nullptr;
+    /// The caller's host memory, where the device uses it in place.
+    cl::Memory _inPlaceInput, _inPlaceOutput;
+    bool _outputInPlace = false;
     CurrentImages _current;
 };
 

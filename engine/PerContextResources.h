@@ -35,7 +35,7 @@ struct PerContextResources {
     std::unordered_map<int, cl::Memory> images;
     std::unordered_map<int, MipChain> mipChains;
     cl::Memory inputBuffer;   ///< The working image.
-    cl::Memory outputBuffer;  ///< The output of a call in host memory.
+    cl::Memory outputBuffer;  ///< The output of a call in host memory that the device cannot use in place.
     cl::Memory colorSpaceBuffer;
     std::unique_ptr<FFTOpenCLKernel> fftForward;
     std::unique_ptr<FFTOpenCLKernel> fftInverse;

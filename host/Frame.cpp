@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace vl::host {
 namespace {
@@ -20,6 +21,18 @@ void withChannelType(const std::string& depth, Visit visit) {
 std::vector<int> channelsOf(const ClipFormat& format) {
     if (format.channels() == 1) return {3};
     return format.channels() == 3 ? std::vector{0, 1, 2} : std::vector{0, 1, 2, 3};
+}
+
+/// memcpy spread over the cores, in stretches long enough to be worth a thread.
+void copyOnAllCores(void* to, const void* from, size_t bytes) {
+    constexpr size_t kStretch = size_t{4} << 20;
+    const size_t threads = std::clamp<size_t>(bytes / kStretch, 1, std::max(std::thread::hardware_concurrency(), 1u));
+    std::vector<std::jthread> copies;
+    for (size_t i = 0; i < threads; ++i) {
+        const size_t begin = bytes * i / threads, end = bytes * (i + 1) / threads;
+        copies.emplace_back(
+            [=] { std::memcpy(static_cast<char*>(to) + begin, static_cast<const char*>(from) + begin, end - begin); });
+    }
 }
 
 }  // namespace
@@ -90,6 +103,49 @@ Frame OpenCLDevice::download(cl_mem buffer, int width, int height) const {
     return frame;
 }
 
+OpenCLDevice::FrameBuffers OpenCLDevice::frameBuffers(size_t bytes) const {
+    {
+        const std::lock_guard lock(_keptMutex);
+        if (!_kept.empty() && _kept.back().bytes == bytes) {
+            FrameBuffers buffers = std::move(_kept.back());
+            _kept.pop_back();
+            return buffers;
+        }
+    }
+    cl_int status = CL_SUCCESS;
+    FrameBuffers buffers{{}, {}, bytes};
+    for (cl::Memory* buffer : {&buffers.source, &buffers.output}) {
+        *buffer = cl::Memory(clCreateBuffer(context(), CL_MEM_READ_WRITE, bytes, nullptr, &status));
+        requireSuccess(status, "Unable to create a buffer");
+    }
+    return buffers;
+}
+
+void OpenCLDevice::keep(FrameBuffers buffers) const {
+    const std::lock_guard lock(_keptMutex);
+    std::erase_if(_kept, [&](const FrameBuffers& kept) { return kept.bytes != buffers.bytes; });
+    _kept.push_back(std::move(buffers));
+}
+
+void OpenCLDevice::write(cl_mem buffer, const Frame& frame) const {
+    cl_int status = CL_SUCCESS;
+    void* mapped = clEnqueueMapBuffer(queue(), buffer, CL_TRUE, CL_MAP_WRITE_INVALIDATE_REGION, 0, frame.bytes(), 0,
+                                      nullptr, nullptr, &status);
+    requireSuccess(status, "Unable to map a buffer");
+    copyOnAllCores(mapped, frame.pixels.data(), frame.bytes());
+    requireSuccess(clEnqueueUnmapMemObject(queue(), buffer, mapped, 0, nullptr, nullptr), "Unable to unmap a buffer");
+}
+
+void OpenCLDevice::read(cl_mem buffer, Frame& frame) const {
+    requireSuccess(clFinish(queue()), "Unable to finish the queue");
+    cl_int status = CL_SUCCESS;
+    void* mapped =
+        clEnqueueMapBuffer(queue(), buffer, CL_TRUE, CL_MAP_READ, 0, frame.bytes(), 0, nullptr, nullptr, &status);
+    requireSuccess(status, "Unable to map a buffer");
+    copyOnAllCores(frame.pixels.data(), mapped, frame.bytes());
+    requireSuccess(clEnqueueUnmapMemObject(queue(), buffer, mapped, 0, nullptr, nullptr), "Unable to unmap a buffer");
+}
+
 MetalDevice::MetalDevice() : _device(mtl::Device::createSystemDefault()) {
     if (!_device) throw std::runtime_error("Metal: there is no device");
     _queue = _device.newCommandQueue();
@@ -151,10 +207,11 @@ Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* d
         render(const_cast<Pixel*>(source.pixels.data()), output.pixels.data());
         return output;
     }
-    const cl::Memory from = device->upload(source);
-    const cl::Memory to = device->upload(output);
-    render(from.get(), to.get());
-    device->download(to.get(), output.pixels.data(), output.bytes());
+    OpenCLDevice::FrameBuffers buffers = device->frameBuffers(source.bytes());
+    device->write(buffers.source.get(), source);
+    render(buffers.source.get(), buffers.output.get());
+    device->read(buffers.output.get(), output);
+    device->keep(std::move(buffers));
     return output;
 }
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <vector>
 
 #include "host/Instance.h"
+#include "platform/HostMemory.h"
 #include "platform/Metal.h"
 #include "platform/OpenCL.h"
 
@@ -12,7 +14,7 @@ namespace vl::host {
 
 using Pixel = std::array<float, 4>;
 
-/// Float RGBA, rows packed end to end from the bottom row up.
+/// Float RGBA, rows packed end to end from the bottom row up, at the start of a page as a host's frames would be.
 struct Frame {
     Frame(int width, int height, Pixel fill = {})
         : width(width), height(height), pixels(static_cast<size_t>(width) * height, fill) {}
@@ -24,7 +26,7 @@ struct Frame {
 
     int width;
     int height;
-    std::vector<Pixel> pixels;
+    PageAlignedVector<Pixel> pixels;
 };
 
 /// A frame's pixels in another format, rows end to end from the bottom row up. Integer depths take 0 to 1 to their
@@ -48,8 +50,22 @@ public:
     void download(cl_mem buffer, void* data, size_t bytes) const;
     Frame download(cl_mem buffer, int width, int height) const;
 
+    /// A source and an output buffer for a frame of `bytes`: those of an earlier frame of that size, handed back with
+    /// `keep`, or new ones.
+    struct FrameBuffers {
+        cl::Memory source, output;
+        size_t bytes = 0;
+    };
+    FrameBuffers frameBuffers(size_t bytes) const;
+    void keep(FrameBuffers buffers) const;
+    /// Copies a frame into a buffer, or out of one once the queue has finished, on all cores.
+    void write(cl_mem buffer, const Frame& frame) const;
+    void read(cl_mem buffer, Frame& frame) const;
+
 private:
     cl::Session _session;
+    mutable std::mutex _keptMutex;
+    mutable std::vector<FrameBuffers> _kept;  ///< For frames of one size; several renders may run at once.
 };
 
 /// The host's Metal device and command queue; here that of the CPU back end. Throws where there is no device.

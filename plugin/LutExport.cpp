@@ -34,7 +34,7 @@ size_t countNotFinite(std::span<const float> pixels, size_t points) {
 bool VLEffect::render_lut(double time, const std::string& path, int size) {
     if (path.empty()) return false;  // A cancelled chooser.
 
-    VLEffectProcessor processor(*this);
+    VLEffectProcessor processor(*this, _hostFrames);  // which only the CPU path uses, and a LUT export does not take
     const int side = latticeSide(size);
     const size_t points = static_cast<size_t>(size) * size * size;
     std::string text;

@@ -54,7 +54,7 @@ void VLEffect::render(const OFX::RenderArguments& args) {
         _outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported, "the output clip is not 32-bit float RGBA");
     }
-    VLEffectProcessor processor(*this);
+    VLEffectProcessor processor(*this, _hostFrames);
     setupAndProcess(processor, args);
 }
 

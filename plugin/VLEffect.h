@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ofxsImageEffect.h"
+#include "plugin/HostFrames.h"
 #include "tools/charts/ChartTools.h"
 #include "tools/film_look/FilmLookTools.h"
 #include "tools/film_traits/FilmTraitsTools.h"
@@ -150,6 +151,8 @@ private:
     bool preset_nav_requested = false;
     ChangedParameters parameters_changed;
     bool preset_param_changed = false;
+
+    HostFrames _hostFrames;
 
     mutable std::mutex _lastRenderArgsMutex;
     OFX::RenderArguments last_render_args;

@@ -32,6 +32,38 @@ bool hasPackedRows(const OFX::Image& image) {
     return image.getRowBytes() == packed || image.getRowBytes() == 0;
 }
 
+/// The image's pixels where its rows lie end to end, from the bottom one up, at an address that the engine can use in
+/// place; else null.
+const float* inPlace(const OFX::Image& image) {
+    const auto packed = static_cast<std::int64_t>(sizeOf(image).width * kChannels * sizeof(float));
+    const void* pixels = image.getPixelData();
+    return image.getRowBytes() == packed && alignedForInPlace(pixels) ? static_cast<const float*>(pixels) : nullptr;
+}
+
+/// Copies an image's rows into a packed frame, on the host's threads.
+class PackedRows : public OFX::MultiThread::Processor {
+public:
+    PackedRows(const OFX::Image& image, float* packed) : _image(image), _packed(packed) {}
+
+    void multiThreadFunction(unsigned int index, unsigned int count) override {
+        const OfxRectI& bounds = _image.getBounds();
+        const std::int64_t height = std::int64_t{bounds.y2} - bounds.y1;
+        const size_t rowFloats = kChannels * sizeOf(_image).width;
+        for (std::int64_t y = height * index / count; y < height * (index + 1) / count; ++y) {
+            const auto* row = static_cast<const float*>(_image.getPixelAddress(bounds.x1, bounds.y1 + int(y)));
+            std::copy_n(row, rowFloats, _packed + y * rowFloats);
+        }
+    }
+
+private:
+    const OFX::Image& _image;
+    float* _packed;
+};
+
+bool operator==(const OfxRectI& a, const OfxRectI& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
 fft_blend_params_t spectralMultiply(bool enable) {
     return {FFT_RGB_INTERLEAVED, FFT_RGB_INTERLEAVED, FFT_BLEND_MULTIPLY_COMPONENTS, enable};
 }
@@ -83,7 +115,9 @@ void VLEffectProcessor::failFrame(const std::vector<std::string>& failures) cons
 }
 
 // The CPU path. The spatial tools need the whole frame, so it is graded once, on the plug-in's own OpenCL queue, before
-// the bands copy their rows out of it. Without an OpenCL device the frame fails.
+// the bands copy their rows out of it. Without an OpenCL device the frame fails. The engine works in the images' own
+// memory where that holds packed rows at an address it can use; otherwise the rows are copied on the host's threads.
+// The host's abort request is heard before the frame is graded, and between the rows that the bands copy.
 void VLEffectProcessor::multiThread(unsigned int threadCount) {
     requirePixelData();
     {
@@ -91,17 +125,27 @@ void VLEffectProcessor::multiThread(unsigned int threadCount) {
         _pOpenCLCmdQ = residentOpenCLQueue();
         if (!_pOpenCLCmdQ) failFrame(capture.texts());
     }
+    if (_effect.abort()) return;
     const auto [width, height] = sizeOf(*_srcImg);
-    const OfxRectI& bounds = _srcImg->getBounds();
-    _hostFrame.reserve(kChannels * width * height);
-    for (int y = bounds.y1; y < bounds.y2 && width > 0; ++y) {
-        const auto* row = static_cast<const float*>(_srcImg->getPixelAddress(bounds.x1, y));
-        _hostFrame.insert(_hostFrame.end(), row, row + kChannels * width);
-    }
-
-    if (!_hostFrame.empty()) {
+    if (width > 0 && height > 0) {
+        const size_t floats = kChannels * width * height;
+        const float* source = inPlace(*_srcImg);
+        if (!source) {
+            _hostFrames.source.resize(floats);
+            PackedRows(*_srcImg, _hostFrames.source.data()).multiThread(threadCount);
+            source = _hostFrames.source.data();
+        }
+        auto* output = const_cast<float*>(inPlace(*_dstImg));
+        const bool wholeOutput =
+            output && _dstImg->getBounds() == _srcImg->getBounds() && _renderWindow == _dstImg->getBounds();
+        if (!wholeOutput) {
+            _hostFrames.output.resize(floats);
+            output = _hostFrames.output.data();
+        }
         recogniseLattice(width);
-        processImagesOpenCLFloatBuffers(_hostFrame.data(), _hostFrame.data(), width, height, false);
+        processImagesOpenCLFloatBuffers(source, output, width, height, false);
+        if (wholeOutput) return;
+        _graded = output;
     }
     ImageProcessor::multiThread(threadCount);
 }
@@ -114,10 +158,10 @@ void VLEffectProcessor::multiThreadProcessImages(OfxRectI band) {
 
     for (int y = band.y1; y < band.y2 && !_effect.abort(); ++y) {
         auto* row = static_cast<float*>(_dstImg->getPixelAddress(band.x1, y));
-        const bool hasSource = y >= source.y1 && y < source.y2 && first < end;
+        const bool hasSource = _graded && y >= source.y1 && y < source.y2 && first < end;
         if (!hasSource || first > band.x1 || end < band.x2) std::fill_n(row, kChannels * (band.x2 - band.x1), 0.0f);
         if (!hasSource) continue;
-        const float* graded = &_hostFrame[kChannels * (sourceWidth * (y - source.y1) + (first - source.x1))];
+        const float* graded = _graded + kChannels * (sourceWidth * (y - source.y1) + (first - source.x1));
         std::copy_n(graded, kChannels * (end - first), row + kChannels * (first - band.x1));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/RunKernel.h"
 #include "ofxsProcessing.h"
+#include "plugin/HostFrames.h"
 
 namespace vl {
 
@@ -14,7 +15,7 @@ gc_params_t get_default_gc_params();
 
 class VLEffectProcessor : public OFX::ImageProcessor {
 public:
-    using ImageProcessor::ImageProcessor;
+    VLEffectProcessor(OFX::ImageEffect& effect, HostFrames& frames) : ImageProcessor(effect), _hostFrames(frames) {}
 
     void multiThread(unsigned int threadCount) override;
     void processImagesOpenCL() override;
@@ -61,6 +62,7 @@ private:
     void processFloatBuffers(GpuInterface gpu, const float* source, float* output, int width, int height,
                              bool gpu_buffers);
     void recogniseLattice(int width);
+
     float settleAspectRatio(int width, int height);
     void coupleFilmModeAndGrain();
 
@@ -89,8 +91,10 @@ private:
     double _time = 0;
     bool skipSpatial = false;
 
-    /// On the CPU path: the finished frame, packed, with the source's bounds.
-    std::vector<float> _hostFrame;
+    /// On the CPU path: the frames that the engine reads and writes where the images' own memory will not do.
+    HostFrames& _hostFrames;
+    /// On the CPU path: the finished frame, packed, with the source's bounds; null once it is in the output image.
+    const float* _graded = nullptr;
 };
 
 }  // namespace vl

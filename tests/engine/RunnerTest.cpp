@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <ranges>
 #include <thread>
 
 #include "tests/engine/EngineSupport.h"
@@ -69,6 +70,44 @@ TEST_F(Runner, NodesThatShareAParameterBufferEachGetTheirOwnValues) {
     EXPECT_TRUE(run.report.complete);
     EXPECT_EQ(failuresOf(run.report), "");
     EXPECT_EQ(log.text, "");
+}
+
+TEST_F(Runner, HostMemoryServesInPlaceWhereItsAddressAllowsAndOneMemoryMayBeInputAndOutput) {
+    // Both nodes read the working image, which still is the input: the second must not see what the first wrote.
+    const std::vector<KernelNode> nodes{addNode(one, 0, -1), addNode(two, 0, -1)};
+    const Frame expected = plus(source, {2, 2, 2, 2});
+    const size_t pixels = source.pixels.size();
+    for (const bool aligned : {true, false}) {
+        for (const bool oneMemory : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (aligned ? "at a page" : "16 bytes past a page") << (oneMemory ? ", in one memory" : ""));
+            const size_t at = aligned ? 0 : 1;  // in pixels
+            Frame in(int(pixels) + 1, 1, kUnwritten), out = in;
+            std::ranges::copy(source.pixels, in.pixels.begin() + at);
+            float* input = in.pixels[at].data();
+            float* output = oneMemory ? input : out.pixels[at].data();
+            spy.calls.clear();
+            const RunReport report = RunOpenCLDAG(own.queue(), source.width, source.height, input, output, false, 0,
+                                                  {PRIMARIES_REC709, TF_LINEAR}, nodes);
+            EXPECT_TRUE(report.complete) << failuresOf(report);
+            const Frame& written = oneMemory ? in : out;
+            EXPECT_TRUE(
+                std::ranges::equal(written.pixels | std::views::drop(at) | std::views::take(pixels), expected.pixels));
+            if (!oneMemory) {
+                EXPECT_TRUE(
+                    std::ranges::equal(in.pixels | std::views::drop(at) | std::views::take(pixels), source.pixels));
+            }
+            EXPECT_EQ(spy.calls["clCreateBuffer in place"], aligned ? (oneMemory ? 1 : 2) : 0);
+        }
+    }
+
+    // One device buffer as input and output.
+    const cl::Memory both = own.upload(source);
+    const auto buffer = reinterpret_cast<float*>(both.get());
+    const RunReport report = RunOpenCLDAG(own.queue(), source.width, source.height, buffer, buffer, true, 0,
+                                          {PRIMARIES_REC709, TF_LINEAR}, nodes);
+    EXPECT_TRUE(report.complete) << failuresOf(report);
+    EXPECT_EQ(own.download(both.get(), source.width, source.height), expected);
 }
 
 TEST_F(Runner, AFailedNodeMakesTheFrameIncompleteOnBothPathsAndSaysWhyOnce) {
@@ -152,10 +191,12 @@ TEST_F(Runner, ANodeWhoseMipChainCannotBeMadeIsSkipped) {
         failures += failuresOf(run.report);
         return run.frame;
     };
+    // The mip program, which nothing has built for this context yet.
+    spy.failing = {"clBuildProgram mipmapDownsampleKernel"};
+    EXPECT_EQ(blurInPlace(deep), source);
+    spy.failing.clear();
     ASSERT_NE(blurInPlace(shallow), source);
 
-    spy.failing = {"clBuildProgram"};
-    EXPECT_EQ(blurInPlace(deep), source);
     spy.failing = {"clCreateImage"};
     EXPECT_EQ(blurInPlace(deep), source);
     EXPECT_THAT(failures, testing::AllOf(HasSubstr("Failed to build mipmap program for device "),
@@ -170,8 +211,8 @@ TEST_F(Runner, MipLevelsAreSharedBetweenBlursOfDifferentDepths) {
     spy.calls.clear();
     spy.takeCommands();
     runNodes(blurNodes(shallow), source, own);
-    EXPECT_THAT(spy.takeCommands(), ElementsAre("copy", "mipmapBaseKernel", "mipmapDownsampleKernel",
-                                                "expBlurPt1Kernel", "expBlurPt2Kernel"));
+    EXPECT_THAT(spy.takeCommands(),
+                ElementsAre("mipmapBaseKernel", "mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
     EXPECT_EQ(runNodes(blurNodes(deep), source, own), first);
     EXPECT_EQ(spy.calls["clCreateImage"], 0);
 }

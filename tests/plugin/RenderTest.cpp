@@ -105,12 +105,13 @@ TEST_F(Render, ProgramsAreBuiltOncePerContextAndScratchImagesOncePerSize) {
     const auto cost = [&](const Frame& frame, const host::OpenCLDevice* on) {
         spy.calls.clear();
         EXPECT_TRUE(framesNear(renderFrame(instance, frame, on), opaque(frame), 1e-6));
-        const int hostsOwnBuffers = on ? 2 : 0;
-        return std::pair{spy.calls["clBuildProgram"], spy.calls["clCreateBuffer"] > hostsOwnBuffers};
+        // At most the host's own two, and those that put the caller's memory in reach for one frame.
+        const int notScratch = (on ? 2 : 0) + spy.calls["clCreateBuffer in place"];
+        return std::pair{spy.calls["clBuildProgram"], spy.calls["clCreateBuffer"] > notScratch};
     };
+    // The first colour-space kernel reads the source where it is.
     EXPECT_EQ(cost(source, &own), std::pair(2, true));
-    EXPECT_THAT(spy.takeCommands(),
-                ElementsAre("copy", "colorSpaceTransformInputKernel", "colorSpaceTransformOutputKernel"));
+    EXPECT_THAT(spy.takeCommands(), ElementsAre("colorSpaceTransformInputKernel", "colorSpaceTransformOutputKernel"));
     EXPECT_EQ(cost(source, &own), std::pair(0, false));
     EXPECT_EQ(cost(noiseFrame(90, 50), &own), std::pair(0, true));
 
@@ -239,10 +240,19 @@ TEST_F(Render, InHostMemoryAnyRowLayoutWorksAndMissingSourcePixelsAreTransparent
 }
 
 TEST_F(Render, InHostMemoryAnAbortStopsBetweenRows) {
+    // The first check comes before the frame is graded, which an output in the image's own memory receives whole.
     std::atomic<int> checks = 0;
-    instance.shouldAbort = [&] { return ++checks > 10; };
+    instance.shouldAbort = [&] { return ++checks > 0; };
     ASSERT_TRUE(instance.render({.source = viewOf(source), .output = viewOf(output)}).ok());
-    EXPECT_EQ(std::ranges::count(output.pixels, kUnwritten), 64 * 26);
+    EXPECT_EQ(std::ranges::count(output.pixels, kUnwritten), 64 * 36);
+
+    // Past the start of a page the bands copy the graded frame into the output, and check before each row.
+    checks = 0;
+    instance.shouldAbort = [&] { return ++checks > 10; };
+    Frame memory(64 * 36 + 1, 1, kUnwritten);
+    ASSERT_TRUE(
+        instance.render({.source = viewOf(source), .output = ImageView::packed(&memory.pixels[1], 64, 36)}).ok());
+    EXPECT_EQ(std::ranges::count(memory.pixels, kUnwritten), 64 * 27 + 1);
 }
 
 TEST_F(Render, AFrameThatCannotBeGradedFailsWithOneMessagePerFailureOnBothPaths) {
@@ -273,8 +283,6 @@ TEST_F(Render, AFrameThatCannotBeGradedFailsWithOneMessagePerFailureOnBothPaths)
             EXPECT_EQ(outcome.status, kOfxStatFailed);
             ASSERT_EQ(outcome.errors.size(), 1u) << outcome.messages;
             EXPECT_THAT(outcome.errors[0], testing::StartsWith(fault.message));
-            // In host memory nothing reaches the host's image. On the GPU path the nodes that could run did.
-            EXPECT_TRUE(onQueue || written == output);
         }
     }
     EXPECT_TRUE(framesNear(onDevice(source), compressed(source), 2e-5)) << "a failed program is built again";

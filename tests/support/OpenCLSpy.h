@@ -25,7 +25,7 @@ struct OpenCLSpy {
     /// The names of the commands since the last call.
     std::vector<std::string> takeCommands();
 
-    std::map<std::string, int> calls;  ///< By function name.
+    std::map<std::string, int> calls;  ///< By function name; "clCreateBuffer in place" counts buffers on host memory.
     /// Functions that are to fail with CL_OUT_OF_RESOURCES: "clCreateImage" every time, "clEnqueueNDRangeKernel NAME"
     /// for one kernel, "clBuildProgram TEXT" for the programs whose source has that text.
     std::set<std::string> failing;
