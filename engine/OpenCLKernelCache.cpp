@@ -30,26 +30,33 @@ std::string contextSuffix(cl_context context) {
 cl_kernel cachedKernel(cl_context context, cl_device_id device, const char* name, const char* source,
                        const std::function<void(const KernelFailure&)>& report) {
     const std::string deviceName = nameOf(device);
-    const auto key = [&](const char* kind) { return name + (kind + deviceName) + contextSuffix(context); };
+    const std::string kernelKey = name + ("_kernel_" + deviceName) + contextSuffix(context);
+    // By the whole text, so that the kernels of one program share its build.
+    const std::string programKey = (source ? source : "") + ("_program_" + deviceName) + contextSuffix(context);
 
     const std::lock_guard lock(s_KernelCacheLocker);
-    if (const auto cached = s_KernelCache.find(key("_kernel_")); cached != s_KernelCache.end()) {
+    if (const auto cached = s_KernelCache.find(kernelKey); cached != s_KernelCache.end()) {
         return cached->second.get();
     }
-    ProgramBuild build = buildProgram(context, device, source);
-    if (!build.program) {
-        const auto step = build.created ? KernelFailure::BuildProgram : KernelFailure::CreateProgram;
-        report({step, build.status, deviceName, build.buildLog});
-        return nullptr;
+    const auto built = s_ProgramCache.find(programKey);
+    ProgramBuild build;
+    if (built == s_ProgramCache.end()) {
+        build = buildProgram(context, device, source);
+        if (!build.program) {
+            const auto step = build.created ? KernelFailure::BuildProgram : KernelFailure::CreateProgram;
+            report({step, build.status, deviceName, build.buildLog});
+            return nullptr;
+        }
     }
+    const cl_program program = built == s_ProgramCache.end() ? build.program.get() : built->second.get();
     cl_int status = CL_SUCCESS;
-    cl::Kernel kernel(clCreateKernel(build.program.get(), name, &status));
+    cl::Kernel kernel(clCreateKernel(program, name, &status));
     if (!kernel) {
         report({KernelFailure::CreateKernel, status, deviceName, {}});
         return nullptr;
     }
-    s_ProgramCache[key("_program_")] = std::move(build.program);
-    return (s_KernelCache[key("_kernel_")] = std::move(kernel)).get();
+    if (build.program) s_ProgramCache[programKey] = std::move(build.program);
+    return (s_KernelCache[kernelKey] = std::move(kernel)).get();
 }
 
 void forgetKernels(cl_context context) {

@@ -1,4 +1,5 @@
-// Programs and their kernels, built on first use and kept per name, device and context.
+// Programs and their kernels, built on first use and kept per device and context: programs by their text, kernels by
+// name.
 #pragma once
 
 #include <functional>
@@ -15,9 +16,9 @@ struct KernelFailure {
     std::string buildLog;
 };
 
-/// The kernel `name` of the program `source`. On failure it calls `report`, caches nothing and returns null, so the
-/// next frame tries again. A kernel's arguments are shared state: only the run that holds the context's record may
-/// use it.
+/// The kernel `name` of the program `source`, which is built once for all the kernels it holds. On failure it calls
+/// `report`, caches nothing new and returns null, so the next frame tries again. A kernel's arguments are shared state:
+/// only the run that holds the context's record may use it.
 cl_kernel cachedKernel(cl_context context, cl_device_id device, const char* name, const char* source,
                        const std::function<void(const KernelFailure&)>& report);
 

@@ -66,7 +66,7 @@ RenderGraph::RenderGraph(const GraphParams& params, bool skipSpatial, ProgramLoo
     };
 
     // clang-format off
-    addTool({pass("colorSpaceTransformInputKernel", "ColorSpaceTransformInput", cstIn)});
+    addTool({pass("colorSpaceTransformInputKernel", "ColorSpaceTransform", cstIn)});
     addTool({pass("inputChartsKernel", "InputCharts", p.inputCharts)});
     addTool({pass("gunkRemovalKernel", "GunkRemoval", p.gunkRemoval)});
     addTool({pass("skinToolKernel", "SkinTool", p.skin)});
@@ -100,7 +100,7 @@ RenderGraph::RenderGraph(const GraphParams& params, bool skipSpatial, ProgramLoo
              blurDown(p.grainBlur, 1, 0)});
     addTool({pass("filmModeKernel", "FilmMode", p.filmMode)});
     addTool({pass("outputChartsKernel", "OutputCharts", p.outputCharts)});
-    addTool({pass("colorSpaceTransformOutputKernel", "ColorSpaceTransformOutput", cstOut, {0}, kOutputImage)});
+    addTool({pass("colorSpaceTransformOutputKernel", "ColorSpaceTransform", cstOut, {0}, kOutputImage)});
     // clang-format on
 }
 

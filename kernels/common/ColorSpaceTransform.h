@@ -10,4 +10,11 @@ __DEVICE__ float4 color_space_transform(float4 pixel, cst_params_t params) {
     return make_float4(rgb.x, rgb.y, rgb.z, 1.0f);
 }
 
+/// The work of one thread of either entry kernel.
+__DEVICE__ void color_space_transform_pixel(__BUFFER__ input, __BUFFER_WRITE__ output, int x, int y, int width,
+                                            int height, cst_params_t params) {
+    if (x >= width || y >= height) return;
+    _buf2d_write(output, x, y, width, color_space_transform(_buf2d(input, x, y, width), params));
+}
+
 #endif

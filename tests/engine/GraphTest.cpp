@@ -69,7 +69,7 @@ TEST(RenderGraph, HasItsPassesInOrder) {
         lines.push_back(line + " >" + image(node.outputKind, node.output, node.outputIsFFTSized));
     }
     EXPECT_THAT(lines, ElementsAreArray({
-                           "colorSpaceTransformInputKernel ColorSpaceTransformInput 20 b0 > b0",
+                           "colorSpaceTransformInputKernel ColorSpaceTransform 20 b0 > b0",
                            "inputChartsKernel InputCharts 32 b0 > b0",
                            "gunkRemovalKernel GunkRemoval 28 b0 > b0",
                            "skinToolKernel SkinTool 40 b0 > b0",
@@ -103,7 +103,7 @@ TEST(RenderGraph, HasItsPassesInOrder) {
                            "expBlurPt2Kernel ExpBlurPt2 32 t1 > b0",
                            "filmModeKernel FilmMode 12 b0 > b0",
                            "outputChartsKernel OutputCharts 20 b0 > b0",
-                           "colorSpaceTransformOutputKernel ColorSpaceTransformOutput 20 b0 > b-1",
+                           "colorSpaceTransformOutputKernel ColorSpaceTransform 20 b0 > b-1",
                        }));
 }
 

@@ -109,8 +109,8 @@ TEST_F(Render, ProgramsAreBuiltOncePerContextAndScratchImagesOncePerSize) {
         const int notScratch = (on ? 2 : 0) + spy.calls["clCreateBuffer in place"];
         return std::pair{spy.calls["clBuildProgram"], spy.calls["clCreateBuffer"] > notScratch};
     };
-    // The first colour-space kernel reads the source where it is.
-    EXPECT_EQ(cost(source, &own), std::pair(2, true));
+    // The two colour-space kernels share one program. The first of them reads the source where it is.
+    EXPECT_EQ(cost(source, &own), std::pair(1, true));
     EXPECT_THAT(spy.takeCommands(), ElementsAre("colorSpaceTransformInputKernel", "colorSpaceTransformOutputKernel"));
     EXPECT_EQ(cost(source, &own), std::pair(0, false));
     EXPECT_EQ(cost(noiseFrame(90, 50), &own), std::pair(0, true));
