@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kTileSide = 16;
 constexpr size_t kReduceThreads = 256;
 constexpr size_t kRowThreads = 128;
+/// The rows that a work-item transforms in a strip pass, as the program has it.
+constexpr size_t kStripRows = 8;
 /// The most elements a row transform keeps in local memory: the longest row of an 8K frame's field.
 constexpr size_t kLargestBlock = 8192;
 
@@ -77,11 +79,17 @@ constexpr HalfLabels kSecondHalf{"fft_horizontal (V pass)", "fft_horizontal V-pa
 
 }  // namespace
 
+/// How a strip pass takes in or gives out an image, as the program numbers them.
+enum class Framing : cl_int { Plain, Input, NormalizedInput, Output };
+
 struct FFTOpenCLKernelImpl {
+    explicit FFTOpenCLKernelImpl(FFTRowWork work) : work(work) {}
+
     cl_context context = nullptr;
+    FFTRowWork work;      ///< Settled by the device once the program exists.
     cl::Program program;  ///< Set once all kernels exist.
     cl::Kernel rowKernel, transposeKernel, packKernel, unpackKernel, reducePartialKernel, reduceFinalKernel,
-        packNormalizeKernel;
+        packNormalizeKernel, stripKernel;
     cl::Memory singleInputBuffer, tempBuffer, partialSumBuffer, sumBuffer;
     RowPlan rows, columns;
     cl_int blockCapacity = 1024;  ///< Elements of local memory for a row's leading stages.
@@ -92,6 +100,12 @@ struct FFTOpenCLKernelImpl {
 
     bool CompileKernels(cl_device_id device) {
         if (program) return true;
+        if (work == FFTRowWork::ForDevice) {
+            cl_device_type type = 0;
+            const bool processor = clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof type, &type, nullptr) == CL_SUCCESS &&
+                                   (type & CL_DEVICE_TYPE_CPU);
+            work = processor ? FFTRowWork::StripPerWorkItem : FFTRowWork::GroupPerRow;
+        }
         // Half of the device's local memory, so that the group's other local arrays and the driver's own still fit.
         cl_ulong localBytes = 0;
         if (clGetDeviceInfo(device, CL_DEVICE_LOCAL_MEM_SIZE, sizeof localBytes, &localBytes, nullptr) == CL_SUCCESS) {
@@ -112,7 +126,8 @@ struct FFTOpenCLKernelImpl {
                                                                {unpackKernel, "fftUnpack_single"},
                                                                {reducePartialKernel, "fftReducePartial"},
                                                                {reduceFinalKernel, "fftReduceFinal"},
-                                                               {packNormalizeKernel, "fftPackNormalize_single"}};
+                                                               {packNormalizeKernel, "fftPackNormalize_single"},
+                                                               {stripKernel, "fft_horizontal_strip"}};
         for (const auto& [kernel, name] : entries) kernel = createKernelFromProgram(build.program.get(), name);
         if (std::ranges::any_of(entries, [](const auto& entry) { return !entry.first; })) {
             log("FFTOpenCLKernel: one or more kernel objects failed to create\n");
@@ -138,10 +153,12 @@ struct FFTOpenCLKernelImpl {
 
     bool AllocateBuffers(int width, int height) {
         const size_t fieldBytes = GetPaddedBufferSize(width, height);
+        // A strip of an odd number of rows works on one row more in its scratch.
+        const size_t scratchBytes = fieldBytes + GetPaddedBufferSize(std::max(width, height), 1);
         buffersReady = allocate(partialSumBuffer, "partialSumBuffer", kReduceThreads * sizeof(cl_float4)) &&
                        allocate(sumBuffer, "sumBuffer", sizeof(cl_float4)) &&
                        allocate(singleInputBuffer, "singleInputBuffer", fieldBytes) &&
-                       allocate(tempBuffer, "tempBuffer", fieldBytes) && makePlan(rows, width) &&
+                       allocate(tempBuffer, "tempBuffer", scratchBytes) && makePlan(rows, width) &&
                        makePlan(columns, height);
         return buffersReady;
     }
@@ -152,15 +169,20 @@ struct FFTOpenCLKernelImpl {
                enqueueTiles(queue, packKernel, fftW(), fftH(), kPack);
     }
 
-    bool packNormalized(cl_command_queue queue, cl_mem image, int width, int height, float aspect) const {
+    /// Each channel's sum over the image's picture, into `sumBuffer`.
+    bool sum(cl_command_queue queue, cl_mem image, int width, int height, float aspect) const {
         constexpr const char* kPartial = "fftReducePartial";
         constexpr const char* kFinal = "fftReduceFinal";
-        constexpr const char* kPack = "fftPackNormalize_single";
         const cl_uint pixels = static_cast<cl_uint>(width) * height;
         return bind(reducePartialKernel, kPartial, image, partialSumBuffer.get(), pixels, aspect, width) &&
                enqueue1D(queue, reducePartialKernel, kReduceThreads * kReduceThreads, kReduceThreads, kPartial) &&
                bind(reduceFinalKernel, kFinal, partialSumBuffer.get(), sumBuffer.get()) &&
-               enqueue1D(queue, reduceFinalKernel, kReduceThreads, kReduceThreads, kFinal) &&
+               enqueue1D(queue, reduceFinalKernel, kReduceThreads, kReduceThreads, kFinal);
+    }
+
+    bool packNormalized(cl_command_queue queue, cl_mem image, int width, int height, float aspect) const {
+        constexpr const char* kPack = "fftPackNormalize_single";
+        return sum(queue, image, width, height, aspect) &&
                bind(packNormalizeKernel, kPack, image, singleInputBuffer.get(), width, height, fftW(), fftH(),
                     sumBuffer.get(), aspect) &&
                enqueueTiles(queue, packNormalizeKernel, fftW(), fftH(), kPack);
@@ -191,9 +213,49 @@ struct FFTOpenCLKernelImpl {
                bind(transposeKernel, labels.transposeArguments, tempBuffer.get(), out, plan.length, rowCount) &&
                enqueueTiles(queue, transposeKernel, plan.length, rowCount, labels.transpose);
     }
+
+    /// Transforms each row in strips and writes the result transposed: the half of a transform that a processor does
+    /// in one pass. `image` is what the framing takes in or gives out.
+    bool transformStrips(cl_command_queue queue, cl_mem in, cl_mem out, const RowPlan& plan, int rowCount,
+                         cl_int inverse, Framing framing, Size image, float aspect, const HalfLabels& labels) const {
+        return bind(stripKernel, labels.rowArguments, in, out, tempBuffer.get(), plan.length, rowCount, inverse,
+                    plan.order.get(), plan.roots.get(), static_cast<cl_int>(framing), image.width, image.height, aspect,
+                    sumBuffer.get()) &&
+               enqueue1D(queue, stripKernel, (rowCount + kStripRows - 1) / kStripRows, 1, labels.row);
+    }
+
+    bool executeInGroups(cl_command_queue queue, cl_mem in, cl_mem out, Size image, bool inverse, bool normalize,
+                         float aspect) const {
+        const bool imageFillsField = image.width == fftW() && image.height == fftH() &&
+                                     aspect == static_cast<float>(image.width) / static_cast<float>(image.height);
+        const bool packs = !inverse && (normalize || !imageFillsField);
+        const bool unpacks = inverse && !imageFillsField;
+        const cl_mem field = singleInputBuffer.get();
+        if (packs) {
+            const bool packed = normalize ? packNormalized(queue, in, image.width, image.height, aspect)
+                                          : pack(queue, in, image.width, image.height, aspect);
+            if (!packed) return false;
+        }
+        return transformRows(queue, packs ? field : in, field, rows, fftH(), inverse, kFirstHalf) &&
+               transformRows(queue, field, unpacks ? field : out, columns, fftW(), inverse, kSecondHalf) &&
+               (!unpacks || unpack(queue, out, image.width, image.height, aspect));
+    }
+
+    /// The forward transform frames its image as it reads it, and the inverse as it writes it.
+    bool executeInStrips(cl_command_queue queue, cl_mem in, cl_mem out, Size image, bool inverse, bool normalize,
+                         float aspect) const {
+        const bool normalizes = normalize && !inverse;
+        if (normalizes && !sum(queue, in, image.width, image.height, aspect)) return false;
+        const Framing input = inverse ? Framing::Plain : normalizes ? Framing::NormalizedInput : Framing::Input;
+        const Framing output = inverse ? Framing::Output : Framing::Plain;
+        return transformStrips(queue, in, singleInputBuffer.get(), rows, fftH(), inverse, input, image, aspect,
+                               kFirstHalf) &&
+               transformStrips(queue, singleInputBuffer.get(), out, columns, fftW(), inverse, output, image, aspect,
+                               kSecondHalf);
+    }
 };
 
-FFTOpenCLKernel::FFTOpenCLKernel() : _impl(std::make_unique<FFTOpenCLKernelImpl>()) {}
+FFTOpenCLKernel::FFTOpenCLKernel(FFTRowWork work) : _impl(std::make_unique<FFTOpenCLKernelImpl>(work)) {}
 
 FFTOpenCLKernel::~FFTOpenCLKernel() = default;
 
@@ -219,20 +281,10 @@ bool FFTOpenCLKernel::Execute(cl_command_queue queue, cl_mem in, cl_mem out, int
         log("FFTOpenCLKernel: not initialized\n");
         return false;
     }
-    const bool imageFillsField =
-        width == fft.fftW() && height == fft.fftH() && aspect == static_cast<float>(width) / static_cast<float>(height);
-    const bool packs = !inverse && (normalize || !imageFillsField);
-    const bool unpacks = inverse && !imageFillsField;
-    const cl_mem field = fft.singleInputBuffer.get();
-
-    if (packs) {
-        const bool packed = normalize ? fft.packNormalized(queue, in, width, height, aspect)
-                                      : fft.pack(queue, in, width, height, aspect);
-        if (!packed) return false;
-    }
-    return fft.transformRows(queue, packs ? field : in, field, fft.rows, fft.fftH(), inverse, kFirstHalf) &&
-           fft.transformRows(queue, field, unpacks ? field : out, fft.columns, fft.fftW(), inverse, kSecondHalf) &&
-           (!unpacks || fft.unpack(queue, out, width, height, aspect));
+    const Size image{width, height};
+    return fft.work == FFTRowWork::StripPerWorkItem
+               ? fft.executeInStrips(queue, in, out, image, inverse, normalize, aspect)
+               : fft.executeInGroups(queue, in, out, image, inverse, normalize, aspect);
 }
 
 }  // namespace vl

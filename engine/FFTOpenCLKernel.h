@@ -13,10 +13,22 @@ namespace vl {
 
 struct FFTOpenCLKernelImpl;
 
+/// How the work of transforming rows is shared out.
+enum class FFTRowWork {
+    /// Strips where the device is a processor, groups elsewhere.
+    ForDevice,
+    /// A group of threads per row, whose stages share the group's local memory; separate passes transpose the field
+    /// and pack and unpack images. For a device of many threads.
+    GroupPerRow,
+    /// One work-item per strip of rows, which it writes transposed, packing and unpacking images on the way. For a
+    /// processor, which runs a group's threads one after another.
+    StripPerWorkItem,
+};
+
 /// An engine serves one context, and one caller at a time. Failures go to the log and return false.
 class FFTOpenCLKernel {
 public:
-    FFTOpenCLKernel();
+    explicit FFTOpenCLKernel(FFTRowWork work = FFTRowWork::ForDevice);
     ~FFTOpenCLKernel();
 
     /// Compiles the program on the first call, and makes buffers whenever the padded size is new. Both lengths must

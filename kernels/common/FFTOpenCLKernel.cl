@@ -31,12 +31,19 @@ float4 picture_pixel(__global const float4* image, int x, int y, int width, Imag
 
 int mirror(int i, int n) { return i < 0 ? -i : i >= n ? 2 * (n - 1) - i : i; }
 
-// Element (x, y) of the field: the image in its middle, mirrored outward, without its bars.
+// The image's column (or row) behind element i of a side of the field: the image, `size` pixels across, lies in the
+// middle of the field's `side` elements, mirrored outward, and its bars are replaced by the picture's edge from `first`
+// to `last`. Not clamp(): in a frame a few pixels across, the bounds can cross.
+int framed_index(int i, int side, int size, int first, int last) {
+    return min(max(mirror(i - (side - size) / 2, size), first), last);
+}
+
+// Element (x, y) of the field: the image in its middle, mirrored outward, without its bars, and finite.
 float4 padded_pixel(__global const float4* image, int x, int y, int width, int height, int padded_width,
                     int padded_height, float aspect) {
-    return picture_pixel(image, mirror(x - (padded_width - width) / 2, width),
-                         mirror(y - (padded_height - height) / 2, height), width,
-                         picture_bounds(width, height, aspect));
+    const ImageBoundsRect picture = picture_bounds(width, height, aspect);
+    const int row = framed_index(y, padded_height, height, picture.y_min, picture.y_max);
+    return finite_or_zero(image[row * width + framed_index(x, padded_width, width, picture.x_min, picture.x_max)]);
 }
 
 __kernel void fftPack_single(__global const float4* input, __global float4* output, int input_width, int input_height,
@@ -111,45 +118,46 @@ __kernel void transpose_single_buffer(__global const float4* input, __global flo
 
 // Row transform: decimation in time, in place, on a digit-reversed row. The radix-3 stages come first; the radix-2
 // stages after them run up to three at a time, as butterflies of radix 4 and 8. `sign` is that of the exponent: -1
-// forward, +1 inverse.
+// forward, +1 inverse. The butterflies are defined for an element (float4) and for the elements of two rows side by
+// side (float8).
 
-// Multiplies by sign · i.
-float4 quarter_turn(float4 z, float sign) { return z.yxwz * (float4)(-sign, sign, -sign, sign); }
-
-// Multiplies by cos + sign · i · sin.
-float4 turn(float4 z, float2 root, float sign) { return z * root.x + quarter_turn(z, sign) * root.y; }
-
-void dft2(float4* a, float4* b) {
-    const float4 difference = *a - *b;
-    *a += *b;
-    *b = difference;
-}
-
-void dft3(float4* v, float sign) {
-    const float4 middle = v[0] - 0.5f * (v[1] + v[2]);
-    const float4 side = 0.8660254037844387f * quarter_turn(v[1] - v[2], sign);
-    v[0] += v[1] + v[2];
-    v[1] = middle + side;
-    v[2] = middle - side;
-}
-
-// This and dft8 take their inputs in bit-reversed order.
-void dft4(float4* v, float sign) {
-    dft2(v, v + 1);
-    dft2(v + 2, v + 3);
-    v[3] = quarter_turn(v[3], sign);
-    dft2(v, v + 2);
-    dft2(v + 1, v + 3);
-}
-
-void dft8(float4* v, float sign) {
-    dft4(v, sign);
-    dft4(v + 4, sign);
-    v[5] = 0.7071067811865476f * (quarter_turn(v[5], sign) + v[5]);
-    v[6] = quarter_turn(v[6], sign);
-    v[7] = 0.7071067811865476f * (quarter_turn(v[7], sign) - v[7]);
-    for (int i = 0; i < 4; ++i) dft2(v + i, v + 4 + i);
-}
+// clang-format off
+#define DEFINE_BUTTERFLIES(T, S, SWAPPED, SIGNS)                                                                       \
+    /* Multiplies by sign · i. */                                                                                      \
+    T quarter_turn##S(T z, float sign) { return z.SWAPPED * (T)SIGNS; }                                                \
+    /* Multiplies by cos + sign · i · sin. */                                                                          \
+    T turn##S(T z, float2 root, float sign) { return z * root.x + quarter_turn##S(z, sign) * root.y; }                 \
+    void dft2##S(T* a, T* b) {                                                                                         \
+        const T difference = *a - *b;                                                                                  \
+        *a += *b;                                                                                                      \
+        *b = difference;                                                                                               \
+    }                                                                                                                  \
+    void dft3##S(T* v, float sign) {                                                                                   \
+        const T middle = v[0] - 0.5f * (v[1] + v[2]);                                                                  \
+        const T side = 0.8660254037844387f * quarter_turn##S(v[1] - v[2], sign);                                       \
+        v[0] += v[1] + v[2];                                                                                           \
+        v[1] = middle + side;                                                                                          \
+        v[2] = middle - side;                                                                                          \
+    }                                                                                                                  \
+    /* This and dft8 take their inputs in bit-reversed order. */                                                       \
+    void dft4##S(T* v, float sign) {                                                                                   \
+        dft2##S(v, v + 1);                                                                                             \
+        dft2##S(v + 2, v + 3);                                                                                         \
+        v[3] = quarter_turn##S(v[3], sign);                                                                            \
+        dft2##S(v, v + 2);                                                                                             \
+        dft2##S(v + 1, v + 3);                                                                                         \
+    }                                                                                                                  \
+    void dft8##S(T* v, float sign) {                                                                                   \
+        dft4##S(v, sign);                                                                                              \
+        dft4##S(v + 4, sign);                                                                                          \
+        v[5] = 0.7071067811865476f * (quarter_turn##S(v[5], sign) + v[5]);                                             \
+        v[6] = quarter_turn##S(v[6], sign);                                                                            \
+        v[7] = 0.7071067811865476f * (quarter_turn##S(v[7], sign) - v[7]);                                             \
+        for (int i = 0; i < 4; ++i) dft2##S(v + i, v + 4 + i);                                                         \
+    }
+DEFINE_BUTTERFLIES(float4, , yxwz, (-sign, sign, -sign, sign))
+DEFINE_BUTTERFLIES(float8, _pair, s10325476, (-sign, sign, -sign, sign, -sign, sign, -sign, sign))
+// clang-format on
 
 // The next radix on the way from transforms of length `span` to one of length `goal`.
 int next_radix(int span, int goal) {
@@ -158,39 +166,72 @@ int next_radix(int span, int goal) {
 }
 
 // A stage merges the transforms of length `span` among `count` elements, `radix` at a time. Input m of a butterfly is
-// first turned by its place in the order that the digit reversal left. OpenCL 1.2 has no pointer to both local and
-// global memory, so the stage is defined once for each.
+// first turned by its place in the order that the digit reversal left. The butterfly at `at` with twiddles of index
+// `angle` is the same in every kind of stage.
 // clang-format off
-#define LOAD(m, place) turn(at[(m) * span], roots[(place) * angle], sign)
+#define LOAD(S, m, place) turn##S(at[(m) * span], roots[(place) * angle], sign)
 #define STORE(n) for (int m = 0; m < (n); ++m) at[m * span] = v[m]
+#define BUTTERFLY(T, S)                                                                                                \
+    if (radix == 8) {                                                                                                  \
+        T v[] = {*at,           LOAD(S, 1, 4), LOAD(S, 2, 2), LOAD(S, 3, 6),                                           \
+                 LOAD(S, 4, 1), LOAD(S, 5, 5), LOAD(S, 6, 3), LOAD(S, 7, 7)};                                          \
+        dft8##S(v, sign);                                                                                              \
+        STORE(8);                                                                                                      \
+    } else if (radix == 4) {                                                                                           \
+        T v[] = {*at, LOAD(S, 1, 2), LOAD(S, 2, 1), LOAD(S, 3, 3)};                                                    \
+        dft4##S(v, sign);                                                                                              \
+        STORE(4);                                                                                                      \
+    } else if (radix == 3) {                                                                                           \
+        T v[] = {*at, LOAD(S, 1, 1), LOAD(S, 2, 2)};                                                                   \
+        dft3##S(v, sign);                                                                                              \
+        STORE(3);                                                                                                      \
+    } else {                                                                                                           \
+        T v[] = {*at, LOAD(S, 1, 1)};                                                                                  \
+        dft2##S(v, v + 1);                                                                                             \
+        STORE(2);                                                                                                      \
+    }
+// The threads of a group share the butterflies of a stage. OpenCL 1.2 has no pointer to both local and global memory,
+// so this stage is defined once for each.
 #define DEFINE_STAGE(name, space)                                                                                      \
-    void name(space float4* data, int count, int span, int radix, __global const float2* roots, int n, float sign) {  \
+    void name(space float4* data, int count, int span, int radix, __global const float2* roots, int n, float sign) {   \
         for (int b = get_local_id(0); b * radix < count; b += get_local_size(0)) {                                     \
             const int k = b % span;                                                                                    \
             const int angle = k * (n / (span * radix));                                                                \
             space float4* at = data + (b - k) * radix + k;                                                             \
-            if (radix == 8) {                                                                                          \
-                float4 v[] = {*at, LOAD(1, 4), LOAD(2, 2), LOAD(3, 6), LOAD(4, 1), LOAD(5, 5), LOAD(6, 3), LOAD(7, 7)};\
-                dft8(v, sign);                                                                                         \
-                STORE(8);                                                                                              \
-            } else if (radix == 4) {                                                                                   \
-                float4 v[] = {*at, LOAD(1, 2), LOAD(2, 1), LOAD(3, 3)};                                                \
-                dft4(v, sign);                                                                                         \
-                STORE(4);                                                                                              \
-            } else if (radix == 3) {                                                                                   \
-                float4 v[] = {*at, LOAD(1, 1), LOAD(2, 2)};                                                            \
-                dft3(v, sign);                                                                                         \
-                STORE(3);                                                                                              \
-            } else {                                                                                                   \
-                float4 v[] = {*at, LOAD(1, 1)};                                                                        \
-                dft2(v, v + 1);                                                                                        \
-                STORE(2);                                                                                              \
-            }                                                                                                          \
+            BUTTERFLY(float4, )                                                                                        \
         }                                                                                                              \
     }
 DEFINE_STAGE(local_stage, __local)
 DEFINE_STAGE(global_stage, __global)
 // clang-format on
+
+// One work-item does all the butterflies of a stage of a row of pairs, block by block, so that it needs no division.
+// Within a block, butterfly k turns its inputs by the k-th twiddles. Each radix has its own loops, with no branch in
+// them.
+// clang-format off
+#define PAIR_LOOPS(R)                                                                                                  \
+    {                                                                                                                  \
+        const int radix = R;                                                                                           \
+        for (int start = 0; start < n; start += span * radix) {                                                        \
+            for (int k = 0, angle = 0; k < span; ++k, angle += stride) {                                               \
+                __global float8* at = data + start + k;                                                                \
+                BUTTERFLY(float8, _pair)                                                                               \
+            }                                                                                                          \
+        }                                                                                                              \
+    }
+// clang-format on
+void pair_stage(__global float8* data, int n, int span, int radix, __global const float2* roots, float sign) {
+    const int stride = n / (span * radix);
+    if (radix == 8) {
+        PAIR_LOOPS(8)
+    } else if (radix == 4) {
+        PAIR_LOOPS(4)
+    } else if (radix == 3) {
+        PAIR_LOOPS(3)
+    } else {
+        PAIR_LOOPS(2)
+    }
+}
 
 // The product of the leading radices that fit into `capacity` elements. With a factor 3 it does not divide the
 // capacity, and a block of any other length would cut through butterflies.
@@ -225,5 +266,115 @@ __kernel void fft_horizontal_single(__global const float4* input, __global float
     for (int span = length; span < width; span *= next_radix(span, width)) {
         global_stage(output, width, span, next_radix(span, width), roots, width, sign);
         barrier(CLK_GLOBAL_MEM_FENCE);
+    }
+}
+
+// Strips, for a processor, where a group's threads run one after another: a work-item transforms a strip of up to
+// STRIP_ROWS rows, two rows at a time side by side, in its own rows of `scratch`, and writes the strip transposed, a
+// whole cache line per column. Two such passes transform both dimensions. `framing` folds the packing of an image into
+// the forward transform's first pass, and its unpacking into the inverse transform's second pass.
+#define STRIP_ROWS 8
+#define PLAIN 0
+#define FRAME_INPUT 1
+#define FRAME_NORMALIZED_INPUT 2
+#define FRAME_OUTPUT 3
+
+// Rows a and b of the input, the elements in digit-reversed order, scaled.
+void gather_pair(__global float8* pair, __global const float4* input, int a, int b, int width,
+                 __global const int* order, float scale) {
+    __global const float4 *first = input + a * width, *second = input + b * width;
+    for (int i = 0; i < width; ++i) pair[i] = scale * (float8)(first[order[i]], second[order[i]]);
+}
+
+// The same for the field that an image fills by framing, as fftPack_single and fftPackNormalize_single make it.
+void gather_framed_pair(__global float8* pair, __global const float4* image, int a, int b, int width, int height,
+                        __global const int* order, bool normalized, int image_width, int image_height,
+                        ImageBoundsRect picture, __global const float4* sums) {
+    __global const float4* first =
+        image + framed_index(a, height, image_height, picture.y_min, picture.y_max) * image_width;
+    __global const float4* second =
+        image + framed_index(b, height, image_height, picture.y_min, picture.y_max) * image_width;
+    const float4 sum = *sums;
+    // The loops differ only in the division, which is slow.
+    if (normalized) {
+        for (int i = 0; i < width; ++i) {
+            const int x = framed_index(order[i], width, image_width, picture.x_min, picture.x_max);
+            const float4 u = finite_or_zero(first[x]), v = finite_or_zero(second[x]);
+            pair[i] = (float8)(select(u, u / sum, sum > 0.0f), select(v, v / sum, sum > 0.0f));
+        }
+    } else {
+        for (int i = 0; i < width; ++i) {
+            const int x = framed_index(order[i], width, image_width, picture.x_min, picture.x_max);
+            pair[i] = (float8)(finite_or_zero(first[x]), finite_or_zero(second[x]));
+        }
+    }
+}
+
+// Writes the strip's `rows` rows from `first` on transposed: element `column` of row `row` goes to place
+// (row, column) of the transposed field. A whole strip has loops of fixed length, which unroll.
+void put_transposed(__global float4* output, __global const float8* strip, int first, int rows, int width, int height) {
+    if (rows == STRIP_ROWS) {
+        for (int column = 0; column < width; ++column) {
+            for (int p = 0; p < STRIP_ROWS; p += 2) {
+                const float8 pair = strip[p / 2 * width + column];
+                output[column * height + first + p] = pair.lo;
+                output[column * height + first + p + 1] = pair.hi;
+            }
+        }
+        return;
+    }
+    for (int column = 0; column < width; ++column) {
+        for (int p = 0; p < rows; ++p) {
+            const float8 pair = strip[p / 2 * width + column];
+            output[column * height + first + p] = p % 2 ? pair.hi : pair.lo;
+        }
+    }
+}
+
+// The same into the image that fills the transposed field by framing, as fftUnpack_single takes it out: a row of the
+// strip is a column of the image.
+void put_framed_transposed(__global float4* output, __global const float8* strip, int first, int rows, int width,
+                           int height, int image_width, int image_height, ImageBoundsRect picture) {
+    const int left = (height - image_width) / 2, top = (width - image_height) / 2;
+    for (int y = max(0, -top); y < min(image_height, width - top); ++y) {
+        const bool row_inside = y >= picture.y_min && y <= picture.y_max;
+        for (int p = 0; p < rows; ++p) {
+            const int x = first + p - left;
+            if (x < 0 || x >= image_width) continue;
+            const float8 pair = strip[p / 2 * width + y + top];
+            const bool inside = row_inside && x >= picture.x_min && x <= picture.x_max;
+            output[y * image_width + x] = inside ? (p % 2 ? pair.hi : pair.lo) : (float4)(0.0f);
+        }
+    }
+}
+
+__kernel void fft_horizontal_strip(__global const float4* input, __global float4* output, __global float8* scratch,
+                                   int width, int height, int inverse, __global const int* order,
+                                   __global const float2* roots, int framing, int image_width, int image_height,
+                                   float aspect, __global const float4* sums) {
+    const int first = get_global_id(0) * STRIP_ROWS;
+    const int rows = min(STRIP_ROWS, height - first);
+    const float sign = inverse ? 1.0f : -1.0f;
+    const ImageBoundsRect picture = picture_bounds(image_width, image_height, aspect);
+    __global float8* strip = scratch + first / 2 * width;
+
+    for (int p = 0; p < rows; p += 2) {
+        // A strip of an odd number of rows transforms its last row twice, and writes it once.
+        __global float8* pair = strip + p / 2 * width;
+        const int a = first + p, b = min(a + 1, height - 1);
+        if (framing == FRAME_INPUT || framing == FRAME_NORMALIZED_INPUT) {
+            gather_framed_pair(pair, input, a, b, width, height, order, framing == FRAME_NORMALIZED_INPUT, image_width,
+                               image_height, picture, sums);
+        } else {
+            gather_pair(pair, input, a, b, width, order, inverse ? 1.0f / width : 1.0f);
+        }
+        for (int span = 1; span < width; span *= next_radix(span, width)) {
+            pair_stage(pair, width, span, next_radix(span, width), roots, sign);
+        }
+    }
+    if (framing == FRAME_OUTPUT) {
+        put_framed_transposed(output, strip, first, rows, width, height, image_width, image_height, picture);
+    } else {
+        put_transposed(output, strip, first, rows, width, height);
     }
 }

@@ -30,7 +30,8 @@ Frame directDFT(const Frame& field) { return directDFT(directDFT(field, true), f
 
 float aspectOf(const Frame& frame) { return float(frame.width) / frame.height; }
 
-/// Both engines, behind one way of calling them.
+/// The engines, behind one way of calling them. The OpenCL engine shares out its rows in either of its two ways.
+template <FFTRowWork work>
 struct OpenCLEngine {
     /// Transforms `in` into a frame shaped like `out`. The one that is not the spectrum is the image.
     Frame transform(const Frame& in, Frame out, bool inverse, bool normalize, float aspect) {
@@ -45,7 +46,7 @@ struct OpenCLEngine {
     bool executeUninitialised() { return engine.Execute(device().queue(), nullptr, nullptr, 4, 4, false, false, 1); }
     static constexpr const char* kUninitialised = "FFTOpenCLKernel: not initialized\n";
 
-    FFTOpenCLKernel engine;
+    FFTOpenCLKernel engine{work};
 };
 
 struct MetalEngine {
@@ -83,14 +84,18 @@ struct FFTEngine : testing::Test {
     Engine engine;
 };
 
+using OpenCLStrips = OpenCLEngine<FFTRowWork::StripPerWorkItem>;
+using OpenCLGroups = OpenCLEngine<FFTRowWork::GroupPerRow>;
+
 struct EngineNames {
     template <class Engine>
     static std::string GetName(int) {
-        return std::is_same_v<Engine, MetalEngine> ? "Metal" : "OpenCL";
+        if (std::is_same_v<Engine, OpenCLStrips>) return "OpenCLStrips";
+        return std::is_same_v<Engine, OpenCLGroups> ? "OpenCLGroups" : "Metal";
     }
 };
-using BothEngines = testing::Types<OpenCLEngine, MetalEngine>;
-TYPED_TEST_SUITE(FFTEngine, BothEngines, EngineNames);
+using Engines = testing::Types<OpenCLStrips, OpenCLGroups, MetalEngine>;
+TYPED_TEST_SUITE(FFTEngine, Engines, EngineNames);
 
 TYPED_TEST(FFTEngine, EveryPaddedLengthUpTo8KMatchesTheDirectTransformAndComesBack) {
     std::set<int> lengths;
