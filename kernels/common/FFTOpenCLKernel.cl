@@ -92,9 +92,18 @@ __kernel void fftReducePartial(__global const float4* input, __global float4* pa
                                float active_aspect_ratio, int src_width) {
     __local float4 sums[REDUCE_THREADS];
     const ImageBoundsRect picture = picture_bounds(src_width, num_pixels / src_width, active_aspect_ratio);
+    // Pixel i is (i mod src_width, i div src_width), stepped along without a division.
+    const uint step = REDUCE_THREADS * REDUCE_THREADS, width = src_width;
+    const uint step_x = step % width, step_y = step / width;
     float4 sum = 0.0f;
-    for (uint i = get_global_id(0); i < num_pixels; i += REDUCE_THREADS * REDUCE_THREADS) {
-        sum += picture_pixel(input, i % src_width, i / src_width, src_width, picture);
+    for (uint i = get_global_id(0), x = i % width, y = i / width; i < num_pixels; i += step) {
+        sum += picture_pixel(input, x, y, src_width, picture);
+        x += step_x;
+        y += step_y;
+        if (x >= width) {
+            x -= width;
+            ++y;
+        }
     }
     store_group_sum(sum, sums, partial_sums + get_group_id(0));
 }
@@ -279,6 +288,17 @@ __kernel void fft_horizontal_single(__global const float4* input, __global float
 #define FRAME_NORMALIZED_INPUT 2
 #define FRAME_OUTPUT 3
 
+// The columns of a strip lie far apart, and no pass reads them again soon: where the compiler can, they are written
+// past the caches, which would otherwise read each line in before it is written.
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_nontemporal_store)
+#define STREAM(value, address) __builtin_nontemporal_store(value, address)
+#endif
+#endif
+#ifndef STREAM
+#define STREAM(value, address) (*(address) = (value))
+#endif
+
 // Rows a and b of the input, the elements in digit-reversed order, scaled.
 void gather_pair(__global float8* pair, __global const float4* input, int a, int b, int width,
                  __global const int* order, float scale) {
@@ -317,8 +337,8 @@ void put_transposed(__global float4* output, __global const float8* strip, int f
         for (int column = 0; column < width; ++column) {
             for (int p = 0; p < STRIP_ROWS; p += 2) {
                 const float8 pair = strip[p / 2 * width + column];
-                output[column * height + first + p] = pair.lo;
-                output[column * height + first + p + 1] = pair.hi;
+                STREAM(pair.lo, output + column * height + first + p);
+                STREAM(pair.hi, output + column * height + first + p + 1);
             }
         }
         return;
@@ -326,7 +346,7 @@ void put_transposed(__global float4* output, __global const float8* strip, int f
     for (int column = 0; column < width; ++column) {
         for (int p = 0; p < rows; ++p) {
             const float8 pair = strip[p / 2 * width + column];
-            output[column * height + first + p] = p % 2 ? pair.hi : pair.lo;
+            STREAM(p % 2 ? pair.hi : pair.lo, output + column * height + first + p);
         }
     }
 }
@@ -343,7 +363,7 @@ void put_framed_transposed(__global float4* output, __global const float8* strip
             if (x < 0 || x >= image_width) continue;
             const float8 pair = strip[p / 2 * width + y + top];
             const bool inside = row_inside && x >= picture.x_min && x <= picture.x_max;
-            output[y * image_width + x] = inside ? (p % 2 ? pair.hi : pair.lo) : (float4)(0.0f);
+            STREAM(inside ? (p % 2 ? pair.hi : pair.lo) : (float4)(0.0f), output + y * image_width + x);
         }
     }
 }

@@ -8,10 +8,13 @@ typedef struct {
     float2 r, g, b, a;
 } channel_spectra_t;
 
+// The frequency -k of k in 0..n - 1, as mod_int(-k, n) gives it, without its division.
+__DEVICE__ int opposite_frequency(int k, int n) { return k == 0 ? 0 : n - k; }
+
 // The spectrum of a real channel at -k is the conjugate of that at k, which is what tells two channels apart.
 __DEVICE__ channel_spectra_t remove_interleave(__BUFFER__ spectrum, int x, int y, int width, int height) {
     const float4 z = _buf2d(spectrum, x, y, width);
-    const float4 opposite = _buf2d(spectrum, mod_int(-x, width), mod_int(-y, height), width);
+    const float4 opposite = _buf2d(spectrum, opposite_frequency(x, width), opposite_frequency(y, height), width);
     const float2 rg = complex_conj(opposite.xy), ba = complex_conj(opposite.zw);
     const channel_spectra_t channels = {0.5f * (z.xy + rg), complex_div_by_i(0.5f * (z.xy - rg)), 0.5f * (z.zw + ba),
                                         complex_div_by_i(0.5f * (z.zw - ba))};
