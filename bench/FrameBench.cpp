@@ -104,9 +104,9 @@ int main(int argc, char** argv) try {
         }
     }
     // The FFT engine's passes run over the padded field, so they are set against their own time instead.
-    const std::set<std::string> fftPasses{"fftPack_single",          "fftUnpack_single", "fft_horizontal_single",
-                                          "transpose_single_buffer", "fftReducePartial", "fftReduceFinal",
-                                          "fftPackNormalize_single"};
+    const std::set<std::string> fftPasses{"fftPack_single",          "fftUnpack_single",    "fft_horizontal_single",
+                                          "transpose_single_buffer", "fftReducePartial",    "fftReduceFinal",
+                                          "fftPackNormalize_single", "fft_horizontal_strip"};
     int passes = 0, framePasses = 0;
     double fft = 0;
     for (const auto& [i, times] : byPass) {

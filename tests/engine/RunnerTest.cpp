@@ -131,7 +131,7 @@ TEST_F(Runner, AFailedNodeMakesTheFrameIncompleteOnBothPathsAndSaysWhyOnce) {
          Frame(source.width, source.height, kUnwritten),
          "Unable to enqueue kernel [-5]"},
         {"an FFT that fails",
-         "clEnqueueNDRangeKernel fft_horizontal_single",
+         "clEnqueueNDRangeKernel fft_horizontal",  // the row transform, in groups or in strips
          {node(kForwardFFT, nullptr, framing, {0}, 3), node(kInverseFFT, nullptr, framing, {3}, 0), copyNode(0, -1)},
          source,
          "Failed to execute OpenCL FFT"},
