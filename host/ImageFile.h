@@ -1,4 +1,5 @@
-// Image files in any format OpenImageIO knows. Code values pass unchanged: no colour conversion takes place.
+// Image files: EXR and PNG through their own libraries, and any other format that OpenImageIO knows through a module
+// that is loaded only when one is asked for. Code values pass unchanged: no colour conversion takes place.
 #pragma once
 
 #include <filesystem>

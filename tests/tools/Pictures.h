@@ -1,4 +1,4 @@
-// Pictures for people to look at. OpenImageIO is slow to load, so only the test programs that write pictures link this.
+// Pictures for people to look at; only the test programs that write pictures link this.
 #pragma once
 
 #include "tests/support/TestSupport.h"
