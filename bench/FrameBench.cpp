@@ -1,13 +1,14 @@
-// frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...
+// frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION | NUMBER=VALUE]...
 //
 // A frame through the host, with the named boolean parameters on, on both OpenCL paths: device buffers on the host's
 // queue, and host memory on the plug-in's own context; and, without a floor, on the host's Metal queue. Each is set
 // against the floor that memory sets, a kernel that only reads and writes each pixel, run once per pass; the
 // host-memory path counts its upload and download as two more passes. The frames and the floor run in turns, and each
 // figure is the best of the runs. The first frame includes compilation, so it shows a cold start when POCL_CACHE_DIR
-// names an empty folder. A switch may also be turned off, and a choice given an option, such as
-// fm_preset=FM_PRESET_TWO_STRIP.
+// names an empty folder. A switch may also be turned off, a number parameter given a value and a choice an option,
+// such as gk_strength=0.5 or fm_preset=FM_PRESET_TWO_STRIP.
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -37,8 +38,10 @@ void printRow(const char* what, const bench::Runs& runs, double floor, int passe
 }  // namespace
 
 int main(int argc, char** argv) try {
-    if (argc < 3)
-        throw std::runtime_error("usage: frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION]...");
+    if (argc < 3) {
+        throw std::runtime_error(
+            "usage: frame_bench WIDTH HEIGHT [SWITCH | SWITCH=true|false | CHOICE=OPTION | NUMBER=VALUE]...");
+    }
     host::Frame source = bench::noise(std::stoi(argv[1]), std::stoi(argv[2]));
     host::Frame output(source.width, source.height);
     const host::OpenCLDevice device(CL_QUEUE_PROFILING_ENABLE);
@@ -47,12 +50,16 @@ int main(int argc, char** argv) try {
     bench::printMachine();
     std::printf("%d x %d", source.width, source.height);
     for (int i = 3; i < argc; ++i) {
-        // NAME=VALUE sets a switch to true or false, or a choice to an option.
+        // NAME=VALUE sets a switch to true or false, a number, or a choice to an option.
         const std::string setting = argv[i];
         const size_t equals = setting.find('=');
         const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
         if (equals == std::string::npos || value == "true" || value == "false") {
             instance.set(name, equals == std::string::npos || value == "true").require(setting);
+        } else if (!value.empty() && *end == '\0') {
+            instance.set(name, number).require(setting);
         } else {
             instance.set(name, value).require(setting);
         }
