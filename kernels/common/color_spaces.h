@@ -3,6 +3,7 @@
 #define DCTL_COLOR_SPACES_H
 
 #include "dctl_linalg.h"
+#include "primaries_tables.h"
 #include "transfer_functions.h"
 
 // CIE 1931 chromaticities.
@@ -76,8 +77,12 @@ __DEVICE__ void bradford_adaptation_matrix(__PRIVATE__ float m[3][3], float2 sou
     mm_33_33(m, cones, adapted);
 }
 
-__DEVICE__ void primaries_conversion_matrix(__PRIVATE__ float m[3][3], primaries_e source, primaries_e dest,
-                                            bool chromatic_adaptation) {
+// Whether the tables hold a value of primaries_e. A stale or hostile value is worked out as PRIMARIES_XYZ would be.
+__DEVICE__ bool is_tabulated_primaries(primaries_e primaries) { return (uint)primaries < (uint)TABULATED_PRIMARIES; }
+
+// The conversion that primaries_conversion_table holds, worked out from the chromaticities.
+__DEVICE__ void derive_primaries_conversion_matrix(__PRIVATE__ float m[3][3], primaries_e source, primaries_e dest,
+                                                   bool chromatic_adaptation) {
     float to_xyz[3][3], adaptation[3][3], to_adapted_xyz[3][3], from_xyz[3][3];
     rgb_to_XYZ_mat_from_gamut(to_xyz, source);
     if (chromatic_adaptation) {
@@ -89,6 +94,18 @@ __DEVICE__ void primaries_conversion_matrix(__PRIVATE__ float m[3][3], primaries
     rgb_to_XYZ_mat_from_gamut(from_xyz, dest);
     mat_inverse_33(from_xyz);
     mm_33_33(m, from_xyz, to_adapted_xyz);
+}
+
+__DEVICE__ void primaries_conversion_matrix(__PRIVATE__ float m[3][3], primaries_e source, primaries_e dest,
+                                            bool chromatic_adaptation) {
+    if (!is_tabulated_primaries(source) || !is_tabulated_primaries(dest)) {
+        derive_primaries_conversion_matrix(m, source, dest, chromatic_adaptation);
+        return;
+    }
+    __CONSTANTREF__ float(*table)[3] = primaries_conversion_table[chromatic_adaptation ? 1 : 0][source][dest];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m[i][j] = table[i][j];
+    }
 }
 
 __DEVICE__ float3 color_space_conversion(float3 rgb, color_space_t source, color_space_t dest,

@@ -78,17 +78,16 @@ __DEVICE__ float complementary_hue_v_hue_curve(float hue, control_params_t p) {
     return mod(hue + complementary_hue_v_hue_shift(hue, p), 2.0f * PI);
 }
 
-// Gathers and turns the hues around skin, the given colour; saturation and mean stay. The curve works on cylindrical
-// hues, and a turn about the neutral axis moves the colour's by as much.
-__DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float3 skin) {
+// Gathers and turns the hues around skin, of the given cylindrical hue; saturation and mean stay. The curve works on
+// cylindrical hues, and a turn about the neutral axis moves the colour's by as much.
+__DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float skin_hue) {
     const float variance = _clampf(1.0f - _fminf(sc.hue_compression, 1.0f), 0.0f, 2.0f);
     const float rotation = deg_to_rad(_clampf(sc.hue_rotation, -75.0f, 75.0f));
     if (variance == 1.0f && rotation == 0.0f) return rgb;  // The curve is the identity.
     // The model holds no chroma at a mean of 0.
     if (compute_norm(rgb, NORM_MODE_MEAN) == 0.0f) return rgb;
-    const control_params_t curve =
-        make_control_params(cylindrical_hue(skin) + deg_to_rad(sc.hue_offset), variance, rotation,
-                            sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
+    const control_params_t curve = make_control_params(skin_hue + deg_to_rad(sc.hue_offset), variance, rotation,
+                                                       sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
     const float hue = cylindrical_hue(rgb);
     return turn_hue(rgb, sc.curve_type == SINGLE_HUE ? single_hue_v_hue_shift(hue, curve)
                                                      : complementary_hue_v_hue_shift(hue, curve));
@@ -96,7 +95,7 @@ __DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float3 skin
 
 // Around the reference skin colour of the colour space.
 __DEVICE__ float3 skin_compressor(float3 rgb, sc_params_t sc, color_space_t color_space) {
-    return skin_compressor_around(rgb, sc, get_median_skin_chart_patch(color_space));
+    return skin_compressor_around(rgb, sc, get_skin_vec_cylindrical(color_space).x);
 }
 
 #endif

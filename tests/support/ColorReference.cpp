@@ -92,7 +92,8 @@ const std::vector<Gamut>& gamuts() {
         gamut("PRIMARIES_REC709", {0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, kD65),
         gamut("PRIMARIES_REC2020", {0.708, 0.292}, {0.170, 0.797}, {0.131, 0.046}, kD65),
         gamut("PRIMARIES_XYZ", {1, 0}, {0, 1}, {0, 0}, kE),
-        gamut("PRIMARIES_XYZ_D65", {1, 0}, {0, 1}, {0, 0}, kD65),
+        // XYZ scaled by the D65 white, with the diagonal rounded to six decimals as the plug-in defines it.
+        {"PRIMARIES_XYZ_D65", {{{0.950456, 0, 0}, {0, 1, 0}, {0, 0, 1.089058}}}, kD65},
     };
     return all;
 }

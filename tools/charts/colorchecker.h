@@ -2,6 +2,7 @@
 #ifndef DCTL_COLORCHECKER_H
 #define DCTL_COLORCHECKER_H
 
+#include "chart_tables.h"
 #include "color_spaces.h"
 #include "dctl_spherical.h"
 
@@ -75,7 +76,7 @@ __DEVICE__ float3 get_colorchecker_xyz(float2 position) {
 }
 
 // The chart's third row holds the primaries and secondaries. One adaptation and one conversion serve all six.
-__DEVICE__ primary_hues_t get_primary_hues_colorchecker(color_space_t space) {
+__DEVICE__ primary_hues_t derive_primary_hues_colorchecker(color_space_t space) {
     float adaptation[3][3], conversion[3][3], to_space[3][3];
     bradford_adaptation_matrix(adaptation, WHITE_A, WHITE_E);
     primaries_conversion_matrix(conversion, PRIMARIES_XYZ, space.primaries, true);
@@ -87,6 +88,14 @@ __DEVICE__ primary_hues_t get_primary_hues_colorchecker(color_space_t space) {
         hues[col] = spherical_hue(linear_to_log_f3(mv_33_3(to_space, xyz), space.transfer_function));
     }
     return make_primary_hues(hues[2], hues[3], hues[1], hues[5], hues[0], hues[4]);
+}
+
+__DEVICE__ primary_hues_t get_primary_hues_colorchecker(color_space_t space) {
+    if (!is_tabulated_primaries(space.primaries) || space.transfer_function != TF_LINEAR) {
+        return derive_primary_hues_colorchecker(space);
+    }
+    __CONSTANTREF__ float* hues = colorchecker_primary_hues_table[space.primaries];
+    return make_primary_hues(hues[0], hues[1], hues[2], hues[3], hues[4], hues[5]);
 }
 
 __DEVICE__ primary_hues_t get_primary_hues_uniform() {

@@ -36,7 +36,13 @@ __CONSTANT__ float skin_patches_lab[66][3] = {
 __CONSTANT__ float3 median_skin_tone_lab = make_float3(61.645f, 11.87f, 16.125f);
 
 __DEVICE__ float3 get_median_skin_chart_patch(color_space_t color_space) {
-    return chart_xyz_to_rgb(chart_lab_to_xyz(median_skin_tone_lab, WHITE_D50), color_space);
+    if (!is_tabulated_primaries(color_space.primaries)) {
+        return chart_xyz_to_rgb(chart_lab_to_xyz(median_skin_tone_lab, WHITE_D50), color_space);
+    }
+    __CONSTANTREF__ float* rgb = median_skin_rgb_table[color_space.primaries];
+    const float3 linear = make_float3(rgb[0], rgb[1], rgb[2]);
+    return color_space.transfer_function == TF_LINEAR ? linear
+                                                      : linear_to_log_f3(linear, color_space.transfer_function);
 }
 
 __DEVICE__ float3 get_skin_chart_patch_xyz(int index) {

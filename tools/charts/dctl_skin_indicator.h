@@ -6,12 +6,21 @@
 #include "dctl_legend.h"
 #include "dctl_skin_chart.h"
 
+// Linear ones are looked up.
+__DEVICE__ bool is_tabulated_skin_space(color_space_t color_space) {
+    return is_tabulated_primaries(color_space.primaries) && color_space.transfer_function == TF_LINEAR;
+}
+
 __DEVICE__ float3 get_skin_vec_spherical(color_space_t color_space) {
-    return rgb_to_spherical(get_median_skin_chart_patch(color_space));
+    if (!is_tabulated_skin_space(color_space)) return rgb_to_spherical(get_median_skin_chart_patch(color_space));
+    __CONSTANTREF__ float* skin = median_skin_spherical_table[color_space.primaries];
+    return make_float3(skin[0], skin[1], skin[2]);
 }
 
 __DEVICE__ float3 get_skin_vec_cylindrical(color_space_t color_space) {
-    return rgb_to_cylindrical(get_median_skin_chart_patch(color_space));
+    if (!is_tabulated_skin_space(color_space)) return rgb_to_cylindrical(get_median_skin_chart_patch(color_space));
+    __CONSTANTREF__ float* skin = median_skin_cylindrical_table[color_space.primaries];
+    return make_float3(skin[0], skin[1], skin[2]);
 }
 
 // At half strength: hues within 6° of the reference skin hue are drawn at that hue with twice its saturation, hues

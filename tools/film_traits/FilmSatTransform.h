@@ -4,7 +4,7 @@
 #define FILM_SAT_TRANSFORM_H
 
 #include "dctl_color_ops.h"
-#include "dctl_skin_chart.h"
+#include "dctl_skin_indicator.h"
 #include "dctl_spline.h"
 
 // Each channel's distance above the smallest one, scaled.
@@ -38,7 +38,7 @@ __DEVICE__ float3 film_sat_band_weights(float mean, fs_params_t params) {
 __DEVICE__ float3 film_sat_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
                                      fs_params_t params, color_space_t color_space) {
     const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
-    const float reference_saturation = rgb_to_spherical(get_median_skin_chart_patch(working)).y;
+    const float reference_saturation = get_skin_vec_spherical(working).y;
     const float3 rgb = make_float3(p_R, p_G, p_B);
     const float3 spherical = rgb_to_spherical(rgb);
 

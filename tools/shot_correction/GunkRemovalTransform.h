@@ -42,7 +42,7 @@ __DEVICE__ float3 gunk_removal_transform(int p_Width, int p_Height, int p_X, int
                                          gk_params_t params, color_space_t color_space) {
     const float3 input = make_float3(p_R, p_G, p_B);
     const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
-    const float skin_hue = cylindrical_hue(get_median_skin_chart_patch(make_color_space(PRIMARIES_REC709, TF_LINEAR)));
+    const float skin_hue = get_skin_vec_cylindrical(make_color_space(PRIMARIES_REC709, TF_LINEAR)).x;
     const float target = deg_to_rad(params.target_hue);
     const float start = skin_hue + deg_to_rad(params.left_falloff), end = target + deg_to_rad(params.right_falloff);
 

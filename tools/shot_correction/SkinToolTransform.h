@@ -68,7 +68,7 @@ __DEVICE__ float3 skin_tool_transform(int p_Width, int p_Height, int p_X, int p_
     color = skin_compressor_around(color,
                                    make_sc_params(0.0f, params.even_skin, params.rot_skin, 0.0f,
                                                   0.2f + _fmaxf(params.even_skin - 1.0f, 0.0f), SINGLE_HUE),
-                                   skin);
+                                   get_skin_vec_cylindrical(working).x);
 
     color = skin_pop_around(color, params.pop_skin, skin, working);
     return mixf3(input, color, params.blend);
