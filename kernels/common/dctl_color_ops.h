@@ -45,7 +45,9 @@ __DEVICE__ float3 turn_hue_cos_sin(float3 rgb, float cosine, float sine) {
 }
 
 __DEVICE__ float3 turn_hue(float3 rgb, float angle) {
-    return angle == 0.0f ? rgb : turn_hue_cos_sin(rgb, _cosf(angle), _sinf(angle));
+    if (angle == 0.0f) return rgb;
+    const float2 turn = cos_sin(angle);
+    return turn_hue_cos_sin(rgb, turn.x, turn.y);
 }
 
 // The limits are spherical saturations, in radians.

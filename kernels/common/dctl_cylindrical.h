@@ -21,7 +21,8 @@ __DEVICE__ float cylindrical_hue(float3 rgb) {
 __DEVICE__ float3 cylindrical_to_rgb(float3 c) { return hcmean_to_rgb(make_float3(c.x, c.y * c.z, c.z)); }
 
 __DEVICE__ float3 cylindrical_to_cylindrical_ab(float3 c) {
-    return make_float3(c.z, c.y * _cosf(c.x), c.y * _sinf(c.x));
+    const float2 hue = cos_sin(c.x);
+    return make_float3(c.z, c.y * hue.x, c.y * hue.y);
 }
 
 __DEVICE__ float3 cylindrical_ab_to_cylindrical(float3 v) {

@@ -16,9 +16,9 @@ __DEVICE__ float3 rgb_to_hcmean(float3 rgb) {
 }
 
 __DEVICE__ float3 hcmean_to_rgb(float3 hcm) {
-    const float hue = mod(hcm.x, 2.0f * PI);
-    const float a = hcm.y * _cosf(hue);
-    const float b = hcm.y * _sinf(hue) * 1.73205080757f;
+    const float2 hue = cos_sin(mod(hcm.x, 2.0f * PI));
+    const float a = hcm.y * hue.x;
+    const float b = hcm.y * hue.y * 1.73205080757f;
     return hcm.z + make_float3(2.0f * a, b - a, -b - a);
 }
 

@@ -20,11 +20,72 @@ typedef enum {
 
 __DEVICE__ float3 splat3(float x) { return make_float3(x, x, x); }
 
-// atan2, but never NaN.
+#if defined(KERNEL_OPENCL)
+
+// atan2, but never NaN. On a CPU device OpenCL's atan2, sine and cosine cost many times what this plain arithmetic
+// does; a GPU's are fast already.
+//
+// The angle of the smaller of |x| and |y| over the larger, by the polynomial of Cephes' atanf after one division:
+// above tan(π/8) the ratio t is taken as π/4 + atan((t − 1) / (t + 1)). Within 2 ulps of the exact angle, with atan2's
+// own results for zeros and infinities.
+__DEVICE__ float arctan2f(float y, float x) {
+    const float ax = _fabs(x), ay = _fabs(y);
+    const float big = _fmaxf(ax, ay), small = _fminf(ax, ay);
+    bool upper = small > 0.414213562f * big;
+    float t = big == 0.0f ? 0.0f : upper ? (small - big) / (small + big) : small / big;
+    if (isinf(small)) {  // atan2 of two infinities
+        upper = true;
+        t = 0.0f;
+    }
+    const float z = t * t;
+    float p = fma(z, 8.05374449538e-2f, -1.38776856032e-1f);
+    p = fma(z, p, 1.99777106478e-1f);
+    p = fma(z, p, -3.33329491539e-1f);
+    // The angle is k π/4 ± atan t, with π/4 in two parts so that the sum is rounded once.
+    float k = upper ? 1.0f : 0.0f, sign = 1.0f;
+    if (ay > ax) {
+        k = 2.0f - k;
+        sign = -sign;
+    }
+    if (signbit(x)) {
+        k = 4.0f - k;
+        sign = -sign;
+    }
+    const float angle = fma(k, 0.785398185f, fma(k, -2.18556949e-8f, sign * fma(p * z, t, t)));
+    return isnan(x) || isnan(y) ? 0.0f : _copysignf(angle, y);
+}
+
+// (cos, sin) of an angle: less its nearest multiple of π/2, taken off in three parts, then by the polynomials of
+// Cephes' sinf and cosf. Within 1e-7 of the exact values up to 10^5 in magnitude; beyond that, and for NaN, the
+// language's own.
+__DEVICE__ float2 cos_sin(float angle) {
+    if (!(_fabs(angle) <= 1e5f)) return make_float2(_cosf(angle), _sinf(angle));
+    const float k = rint(angle * 0.636619772f);
+    float r = fma(k, -1.5703125f, angle);
+    r = fma(k, -4.83826792333e-4f, r);
+    r = fma(k, -2.56328291925e-12f, r);
+    const float z = r * r;
+    float s = fma(z, -1.9515295891e-4f, 8.3321608736e-3f);
+    s = fma(z, s, -1.6666654611e-1f);
+    s = fma(s * z, r, r);
+    float c = fma(z, 2.443315711809948e-5f, -1.388731625493765e-3f);
+    c = fma(z, c, 4.166664568298827e-2f);
+    c = fma(c * z, z, fma(-0.5f, z, 1.0f));
+    const int quadrant = (int)k & 3;
+    const float2 turned = quadrant & 1 ? make_float2(-s, c) : make_float2(c, s);
+    return quadrant & 2 ? -turned : turned;
+}
+
+#else
+
 __DEVICE__ float arctan2f(float y, float x) {
     const float angle = _atan2f(y, x);
     return isnan(angle) ? 0.0f : angle;
 }
+
+__DEVICE__ float2 cos_sin(float angle) { return make_float2(_cosf(angle), _sinf(angle)); }
+
+#endif
 
 // A power that keeps the sign of its base: copysign(pow(|base|, exponent), base). It goes through exp2 and log2, which
 // a CPU device computes many times faster than pow, within a relative error of 1e-5 for bases from 1e-6 to 1e4 and
@@ -127,9 +188,10 @@ __DEVICE__ float deg_to_rad(float angle) { return angle * (2.0f * PI) / 360.0f; 
 
 // Remainders that are never negative. A negative whole multiple of y gives y, not 0.
 __DEVICE__ float mod(float x, float y) {
-    // Within y of 0, which is where angles mostly are, the remainder needs no division: on a CPU device fmod costs as
-    // much as atan2.
+    // Within two y of 0, which is where angles mostly are, the remainder needs no division: on a CPU device fmod costs
+    // as much as atan2. Between y and 2y it is x - y, which is exact, as fmod's is.
     if (_fabs(x) < y) return x < 0.0f ? y + x : x;
+    if (_fabs(x) < 2.0f * y) return x < 0.0f ? y + (x + y) : x - y;
     return x < 0.0f ? y + _fmod(x, y) : _fmod(x, y);
 }
 

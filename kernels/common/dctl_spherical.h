@@ -27,9 +27,9 @@ __DEVICE__ float spherical_hue(float3 rgb) {
 }
 
 __DEVICE__ float3 spherical_to_rgb(float3 spherical) {
-    const float hue = mod(spherical.x, 2.0f * PI);
-    const float3 across = _cosf(hue) * SPHERICAL_Y + _sinf(hue) * SPHERICAL_Z;
-    return spherical.z * (_cosf(spherical.y) * SPHERICAL_X + _sinf(spherical.y) * across);
+    const float2 hue = cos_sin(mod(spherical.x, 2.0f * PI)), saturation = cos_sin(spherical.y);
+    const float3 across = hue.x * SPHERICAL_Y + hue.y * SPHERICAL_Z;
+    return spherical.z * (saturation.x * SPHERICAL_X + saturation.y * across);
 }
 
 #endif

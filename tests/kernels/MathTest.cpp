@@ -59,7 +59,9 @@ TEST(ShaderMath, SignPreservingPowerIsCloseToPowOverItsRange) {
         const float base = std::pow(10.0f, -6 + 10.0f * (x / 2) / (kBases / 2)) * (x % 2 ? -1 : 1);
         return Pixel{base, -4 + y / 16.0f};
     });
-    const Frame results = evaluate({"dctl_math"}, "V3(powff(in.x, in.y), powff3(splat3(in.x), in.y).z, powff_f3(V3(2, in.x, 3), V3(1, in.y, 0)).y)", inputs);
+    const Frame results = evaluate(
+        {"dctl_math"},
+        "V3(powff(in.x, in.y), powff3(splat3(in.x), in.y).z, powff_f3(V3(2, in.x, 3), V3(1, in.y, 0)).y)", inputs);
     for (size_t i = 0; i < inputs.pixels.size(); ++i) {
         const double base = inputs.pixels[i][0], exponent = inputs.pixels[i][1];
         const double expected = std::copysign(std::pow(std::abs(base), exponent), base);
@@ -111,6 +113,46 @@ TEST(ShaderMath, FastLogarithmAndExponentialAreWithinAFewUlps) {
             // Below 2^-125.5 the result is 0, and up to 2^128 it is finite.
             {"({ float3 e = exp2_f3(V3(-126, -149, 127.99f)); V3(e.x, e.y, isfinite(e.z)); })", {0, 0, 1}},
             {"isnan(exp2_f3(splat3(NAN)).x)", {1}},
+        });
+}
+
+TEST(ShaderMath, FastAnglesAreWithinAFewUlps) {
+    // Directions all round the circle at radii from 1e-30 to 1e30; and angles from -1e5 to 1e5, densely near 0.
+    constexpr int kColumns = 720, kRows = 61;
+    const Frame inputs = makeFrame(kColumns, kRows, [](int x, int y) {
+        const double direction = 2 * pi * (x + 0.37) / kColumns, radius = std::pow(10.0, y - 30);
+        const int i = y * kColumns + x;
+        const float angle = (i % 2 ? -1 : 1) * std::pow(10.0, -6 + 11.0 * (i / 2) / (kColumns * kRows / 2));
+        return Pixel{float(radius * std::sin(direction)), float(radius * std::cos(direction)), angle};
+    });
+    const Frame results =
+        evaluate({"dctl_math"}, "({ float2 t = cos_sin(in.z); V3(arctan2f(in.x, in.y), t.x, t.y); })", inputs);
+    double worstAngle = 0, worstCosine = 0, worstSine = 0;
+    for (size_t i = 0; i < inputs.pixels.size(); ++i) {
+        const Pixel& in = inputs.pixels[i];
+        worstAngle = std::max(worstAngle, ulpsFrom(results.pixels[i][0], std::atan2(double(in[0]), double(in[1]))));
+        worstCosine = std::max(worstCosine, std::abs(results.pixels[i][1] - std::cos(double(in[2]))));
+        worstSine = std::max(worstSine, std::abs(results.pixels[i][2] - std::sin(double(in[2]))));
+    }
+    EXPECT_LE(worstAngle, 2);
+    EXPECT_LE(worstCosine, 1e-7);
+    EXPECT_LE(worstSine, 1e-7);
+
+    // The angles of atan2 at zeros and infinities, rounded to floats, with NaN as 0; and sines of tiny angles.
+    const double half = float(pi / 2), quarter = float(pi / 4), whole = float(pi), three = float(3 * pi / 4);
+    expectValues(
+        {"dctl_math"}, 0,
+        {
+            {"V3(arctan2f(0, 1), arctan2f(0, -1), arctan2f(-0.0f, -1))", {0, whole, -whole}},
+            {"V3(arctan2f(0, 0), arctan2f(0, -0.0f), signbit(arctan2f(-0.0f, 0)))", {0, whole, 1}},
+            {"V3(arctan2f(1, 0), arctan2f(-1, -0.0f), arctan2f(INFINITY, INFINITY))", {half, -half, quarter}},
+            {"V3(arctan2f(-INFINITY, -INFINITY), arctan2f(1, -INFINITY), arctan2f(INFINITY, 7))",
+             {-three, whole, half}},
+            {"V3(arctan2f(NAN, 1), arctan2f(1, NAN), arctan2f(1e-30f, 1))", {0, 0, 1e-30f}},
+            {"V2(cos_sin(0).x, cos_sin(0).y)", {1, 0}},
+            {"cos_sin(1e-20f)", {1, 1e-20f}},
+            {"({ float2 n = cos_sin(NAN), f = cos_sin(1e30f); V3(isnan(n.x), isnan(n.y), f.x * f.x + f.y * f.y); })",
+             {1, 1, 1}},
         });
 }
 

@@ -26,9 +26,7 @@ __DEVICE__ float unnormalized_norm_pdf(float z, float mu, float sigma) {
     return _expf(-0.5f * powf2(z - mu) / (sigma * sigma));
 }
 
-__DEVICE__ float2 polar_to_pixel(float radius, float angle, float2 centre) {
-    return centre + radius * make_float2(_cosf(angle), _sinf(angle));
-}
+__DEVICE__ float2 polar_to_pixel(float radius, float angle, float2 centre) { return centre + radius * cos_sin(angle); }
 
 // The swirl at one pixel: each channel's disk radius in pixels and half-angle in radians.
 typedef struct {
@@ -70,7 +68,7 @@ __DEVICE__ void add_swirl_sample(__PRIVATE__ swirl_sums_t* sums, swirl_t swirl, 
         off_arc = length(s - end);
     }
     if (off_arc > sums->reach + 0.5f) return;
-    const float delta = s_radius > 0.0f ? _atan2f(_fabs(across), along) : angular_distance(0.0f, sums->c_angle);
+    const float delta = s_radius > 0.0f ? arctan2f(_fabs(across), along) : angular_distance(0.0f, sums->c_angle);
     if (delta > 5.0f * sums->angle / 3.5f && delta >= 1e-8f) return;
 
     float3 w = make_float3(disk_weight(off_arc, swirl.radius.x), disk_weight(off_arc, swirl.radius.y),
@@ -101,7 +99,7 @@ __DEVICE__ float3 swirl_blur(int p_Width, int p_Height, int p_X, int p_Y, __BUFF
     sums.tan_angle = _tan(angle);
     const float2 c = make_float2((float)p_X, (float)p_Y) - sums.centre;
     sums.c_radius = _hypotf(c.x, c.y);
-    sums.c_angle = _atan2f(c.y, c.x);
+    sums.c_angle = arctan2f(c.y, c.x);
     sums.c_direction = sums.c_radius > 0.0f ? c / sums.c_radius : make_float2(1.0f, 0.0f);
     sums.first_end = polar_to_pixel(sums.c_radius, sums.c_angle - sums.angle, sums.centre);
     sums.last_end = polar_to_pixel(sums.c_radius, sums.c_angle + sums.angle, sums.centre);

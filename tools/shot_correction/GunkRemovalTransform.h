@@ -14,7 +14,7 @@ __DEVICE__ float rec709_hue_through(float2 direction, __PRIVATE__ float m[3][3])
     return hcmean_hue(mv_33_3(m, 0.5f + make_float3(2.0f * a, b - a, -b - a)));
 }
 
-__DEVICE__ float2 direction_of(float hue) { return make_float2(_cosf(hue), _sinf(hue)); }
+__DEVICE__ float2 direction_of(float hue) { return cos_sin(hue); }
 
 // The hue, in radians, of a BT.709 colour of that hue, measured in another space.
 __DEVICE__ float convert_rec709_hue_to_color_space(float hue, color_space_t color_space) {
