@@ -1,7 +1,8 @@
 // The vocabulary in which per-pixel code is written once for both Metal and OpenCL.
 //
 // An entry kernel runs one thread per output pixel. Its arguments are its inputs (Metal slots 0 and 1), its output
-// (slot 8) and then __ENTRY_ARGUMENTS__. A thread outside p_Width × p_Height returns without writing.
+// (slot 8) and then __ENTRY_ARGUMENTS__. A thread outside p_Width × p_Height returns without writing. A colour tool's
+// entry is one line, __COLOR_TOOL_KERNEL__ or __COLOR_TOOL_KERNEL_WITH_SETUP__, at the end of this file.
 #ifndef DCTL_WRAPPER_H
 #define DCTL_WRAPPER_H
 
@@ -28,6 +29,14 @@
     constant int& p_Width [[buffer(11)]], constant int& p_Height [[buffer(12)]], \
     constant params_t& params [[buffer(13)]], constant color_space_t& color_space [[buffer(14)]], \
     constant float& p_CurrTime [[buffer(15)]], uint2 p_Position [[thread_position_in_grid]]
+#define __INPUT_BUFFER__(name, slot) __BUFFER__ name [[buffer(slot)]]
+#define __OUTPUT_BUFFER__(name) __BUFFER_WRITE__ name [[buffer(8)]]
+#define __ENTRY_X__ ((int)p_Position.x)
+#define __ENTRY_Y__ ((int)p_Position.y)
+#define __ENTRY_PARAMS__ params
+#define __ENTRY_COLOR_SPACE__ color_space
+// Every thread works the frame's constants out for itself, which on a GPU costs no more than sharing them would.
+#define __FRAME_CONSTANTS__(type, name, value) const type name = value
 
 #define make_float4(x, y, z, w) float4(x, y, z, w)
 #define make_float3(x, y, z) float3(x, y, z)
@@ -73,9 +82,22 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int 
 #define __TEXTURE_SAMPLE_LOD__(name) __MIP_LEVELS__(__read_only image2d_t, name)
 #define __TEXTURE_SAMPLE_LOD_PARAM__(name) __MIP_LEVELS__(, name)
 
+// The parameters are never written, so that the compiler may read them once for all the pixels of a group.
 #define __ENTRY_ARGUMENTS__(params_t) \
-    int p_Width, int p_Height, __global const params_t* params, __global const color_space_t* color_space, \
-    float p_CurrTime
+    int p_Width, int p_Height, __global const params_t* restrict params, \
+    __global const color_space_t* restrict color_space, float p_CurrTime
+#define __INPUT_BUFFER__(name, slot) __BUFFER__ name
+#define __OUTPUT_BUFFER__(name) __BUFFER_WRITE__ name
+#define __ENTRY_X__ ((int)get_global_id(0))
+#define __ENTRY_Y__ ((int)get_global_id(1))
+#define __ENTRY_PARAMS__ (*params)
+#define __ENTRY_COLOR_SPACE__ (*color_space)
+// A CPU device runs the threads of a group one after another, so one of them works the frame's constants out for
+// all: it must come before any thread returns.
+#define __FRAME_CONSTANTS__(type, name, value) \
+    __local type name; \
+    if (get_local_id(0) == 0 && get_local_id(1) == 0) name = value; \
+    barrier(CLK_LOCAL_MEM_FENCE)
 
 #define make_float4(x, y, z, w) ((float4)(x, y, z, w))
 #define make_float3(x, y, z) ((float3)(x, y, z))
@@ -151,5 +173,35 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int wi
 #define _sinhf sinh
 #define _coshf cosh
 #define _copysignf copysign
+
+// clang-format off
+
+// The entry kernel of a colour tool of one input: the transform applied where the tool is on, with rows counted from
+// the bottom, and each pixel's alpha kept. transform(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params, color_space)
+// gives the pixel's RGB.
+#define __COLOR_TOOL_KERNEL__(name, transform, params_t) \
+    __COLOR_TOOL_ENTRY__(name, params_t, , transform(__COLOR_TOOL_PIXEL__, __ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__))
+
+// The same for a tool that splits its transform into what is the same for every pixel of the frame, setup(params,
+// color_space), of the type frame_t, and the rest, pixel_transform(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params,
+// frame).
+#define __COLOR_TOOL_KERNEL_WITH_SETUP__(name, setup, pixel_transform, params_t, frame_t) \
+    __COLOR_TOOL_ENTRY__(name, params_t, \
+                         __FRAME_CONSTANTS__(frame_t, frame, setup(__ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__)), \
+                         pixel_transform(__COLOR_TOOL_PIXEL__, __ENTRY_PARAMS__, frame))
+
+#define __COLOR_TOOL_PIXEL__ p_Width, p_Height, x, p_Height - 1 - y, pixel.x, pixel.y, pixel.z
+
+#define __COLOR_TOOL_ENTRY__(name, params_t, before, rgb) \
+    __KERNEL__ void name(__INPUT_BUFFER__(p_Input, 0), __OUTPUT_BUFFER__(p_Output), __ENTRY_ARGUMENTS__(params_t)) { \
+        before; \
+        const int x = __ENTRY_X__, y = __ENTRY_Y__; \
+        if (x >= p_Width || y >= p_Height) return; \
+        float4 pixel = _buf2d(p_Input, x, y, p_Width); \
+        if (__ENTRY_PARAMS__.enable) pixel.xyz = rgb; \
+        _buf2d_write(p_Output, x, y, p_Width, pixel); \
+    }
+
+// clang-format on
 
 #endif

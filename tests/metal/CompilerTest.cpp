@@ -34,7 +34,8 @@ TEST(MetalPrograms, EveryEmbeddedMetalTextCompilesWithItsEntryKernels) {
         const Compiled compiled = compile(text);
         EXPECT_TRUE(compiled.library) << name << " does not compile:\n" << compiled.error;
         if (!compiled.library) continue;
-        const std::regex entry("(?:__KERNEL__|kernel) void (\\w+)\\(");
+        // Entry kernels written out or made by a macro of the vocabulary, at the start of a line.
+        const std::regex entry("\n(?:(?:__KERNEL__|kernel) void |__COLOR_TOOL_KERNEL\\w*__\\()(\\w+)[(,]");
         for (std::sregex_iterator i(text.begin(), text.end(), entry), end; i != end; ++i) {
             EXPECT_TRUE(compiled.library.newFunction((*i)[1].str().c_str())) << name << " lacks " << (*i)[1];
         }
