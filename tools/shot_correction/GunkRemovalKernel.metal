@@ -1,3 +1,3 @@
 #include "GunkRemovalTransform.h"
 
-__COLOR_TOOL_KERNEL__(gunkRemovalKernel, gunk_removal_transform, gk_params_t)
+__COLOR_TOOL_KERNEL_WITH_SETUP__(gunkRemovalKernel, gunk_removal_setup, gunk_removal_pixel, gk_params_t, hue_window_t)

@@ -24,41 +24,62 @@ __DEVICE__ float convert_rec709_hue_to_color_space(float hue, color_space_t colo
     return mod(rec709_hue_through(direction_of(hue), m), 2.0f * PI);
 }
 
-// A weight that rises from 0 at the left limit to 1 at the target and falls back to 0 at the right limit. Hues are
-// turned first so that the target lies at π, away from the seam.
-__DEVICE__ float hue_qualify(float input_hue, float target_hue, float left_limit, float right_limit) {
-    const float shift = PI - mod(target_hue, 2.0f * PI);
-    const float target = mod(target_hue + shift, 2.0f * PI);
-    const float left = mod(left_limit + shift, 2.0f * PI), right = mod(right_limit + shift, 2.0f * PI);
-    const float x = mod(input_hue + shift, 2.0f * PI);
-    if (x < left || x > right) return 0.0f;
-    if (x < target) return smoothstep1(0.0f, 1.0f, (x - left) / (target - left));
-    // Also where the falling side has no width, which would divide 0 by 0.
-    if (x == target) return 1.0f;
-    return smoothstep1(1.0f, 0.0f, (x - target) / (right - target));
+// A window of hues, turned so that its target lies at π, away from the seam.
+typedef struct {
+    float shift, left, target, right;
+} hue_window_t;
+
+__DEVICE__ hue_window_t make_hue_window(float target_hue, float left_limit, float right_limit) {
+    hue_window_t window;
+    window.shift = PI - mod(target_hue, 2.0f * PI);
+    window.target = mod(target_hue + window.shift, 2.0f * PI);
+    window.left = mod(left_limit + window.shift, 2.0f * PI);
+    window.right = mod(right_limit + window.shift, 2.0f * PI);
+    return window;
 }
 
-__DEVICE__ float3 gunk_removal_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
-                                         gk_params_t params, color_space_t color_space) {
-    const float3 input = make_float3(p_R, p_G, p_B);
-    const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
+// A weight that rises from 0 at the left limit to 1 at the target and falls back to 0 at the right limit.
+__DEVICE__ float hue_window_weight(float input_hue, hue_window_t window) {
+    const float x = mod(input_hue + window.shift, 2.0f * PI);
+    if (x < window.left || x > window.right) return 0.0f;
+    if (x < window.target) return smoothstep1(0.0f, 1.0f, (x - window.left) / (window.target - window.left));
+    // Also where the falling side has no width, which would divide 0 by 0.
+    if (x == window.target) return 1.0f;
+    return smoothstep1(1.0f, 0.0f, (x - window.target) / (window.right - window.target));
+}
+
+__DEVICE__ float hue_qualify(float input_hue, float target_hue, float left_limit, float right_limit) {
+    return hue_window_weight(input_hue, make_hue_window(target_hue, left_limit, right_limit));
+}
+
+// The band's window in the working space, the same for every pixel.
+__DEVICE__ hue_window_t gunk_removal_setup(gk_params_t params, color_space_t color_space) {
     const float skin_hue = get_skin_vec_cylindrical(make_color_space(PRIMARIES_REC709, TF_LINEAR)).x;
     const float target = deg_to_rad(params.target_hue);
     const float start = skin_hue + deg_to_rad(params.left_falloff), end = target + deg_to_rad(params.right_falloff);
 
     // The band's hues in the working space, through one conversion. The hue window takes hues of any turn.
-    float3 limits = make_float3(target, start, end);
-    if (working.primaries != PRIMARIES_REC709) {
-        float m[3][3];
-        primaries_conversion_matrix(m, PRIMARIES_REC709, working.primaries, true);
-        limits = make_float3(rec709_hue_through(direction_of(target), m), rec709_hue_through(direction_of(start), m),
-                             rec709_hue_through(direction_of(end), m));
-    }
-    const float weight = hue_qualify(hcmean_hue(input), limits.x, limits.y, limits.z);
+    if (color_space.primaries == PRIMARIES_REC709) return make_hue_window(target, start, end);
+    float m[3][3];
+    primaries_conversion_matrix(m, PRIMARIES_REC709, color_space.primaries, true);
+    return make_hue_window(rec709_hue_through(direction_of(target), m), rec709_hue_through(direction_of(start), m),
+                           rec709_hue_through(direction_of(end), m));
+}
+
+__DEVICE__ float3 gunk_removal_pixel(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
+                                     gk_params_t params, hue_window_t band) {
+    const float3 input = make_float3(p_R, p_G, p_B);
+    const float weight = hue_window_weight(hcmean_hue(input), band);
     // The chroma is the distance from the mean, which stays.
     const float mean = compute_norm(input, NORM_MODE_MEAN);
     const float3 color = mean + (input - mean) * (1.0f - weight * params.strength * 0.5f);
     return mixf3(input, color, params.blend);
+}
+
+__DEVICE__ float3 gunk_removal_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
+                                         gk_params_t params, color_space_t color_space) {
+    return gunk_removal_pixel(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params,
+                              gunk_removal_setup(params, color_space));
 }
 
 #endif
