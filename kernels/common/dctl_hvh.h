@@ -78,19 +78,37 @@ __DEVICE__ float complementary_hue_v_hue_curve(float hue, control_params_t p) {
     return mod(hue + complementary_hue_v_hue_shift(hue, p), 2.0f * PI);
 }
 
-// Gathers and turns the hues around skin, of the given cylindrical hue; saturation and mean stay. The curve works on
-// cylindrical hues, and a turn about the neutral axis moves the colour's by as much.
-__DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float skin_hue) {
+// The skin compressor's curve, which is the same for every pixel.
+typedef struct {
+    bool identity;
+    control_params_t curve;
+    hue_selection_e curve_type;
+} skin_compressor_t;
+
+__DEVICE__ skin_compressor_t make_skin_compressor(sc_params_t sc, float skin_hue) {
     const float variance = _clampf(1.0f - _fminf(sc.hue_compression, 1.0f), 0.0f, 2.0f);
     const float rotation = deg_to_rad(_clampf(sc.hue_rotation, -75.0f, 75.0f));
-    if (variance == 1.0f && rotation == 0.0f) return rgb;  // The curve is the identity.
+    skin_compressor_t compressor;
+    compressor.identity = variance == 1.0f && rotation == 0.0f;
+    compressor.curve = make_control_params(skin_hue + deg_to_rad(sc.hue_offset), variance, rotation,
+                                           sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
+    compressor.curve_type = sc.curve_type;
+    return compressor;
+}
+
+// The curve works on cylindrical hues, and a turn about the neutral axis moves the colour's by as much.
+__DEVICE__ float3 apply_skin_compressor(float3 rgb, skin_compressor_t compressor) {
+    if (compressor.identity) return rgb;
     // The model holds no chroma at a mean of 0.
     if (compute_norm(rgb, NORM_MODE_MEAN) == 0.0f) return rgb;
-    const control_params_t curve = make_control_params(skin_hue + deg_to_rad(sc.hue_offset), variance, rotation,
-                                                       sc.hue_mag_consistency, sc.hue_green_consistency, 1.0f);
     const float hue = cylindrical_hue(rgb);
-    return turn_hue(rgb, sc.curve_type == SINGLE_HUE ? single_hue_v_hue_shift(hue, curve)
-                                                     : complementary_hue_v_hue_shift(hue, curve));
+    return turn_hue(rgb, compressor.curve_type == SINGLE_HUE ? single_hue_v_hue_shift(hue, compressor.curve)
+                                                             : complementary_hue_v_hue_shift(hue, compressor.curve));
+}
+
+// Gathers and turns the hues around skin, of the given cylindrical hue; saturation and mean stay.
+__DEVICE__ float3 skin_compressor_around(float3 rgb, sc_params_t sc, float skin_hue) {
+    return apply_skin_compressor(rgb, make_skin_compressor(sc, skin_hue));
 }
 
 // Around the reference skin colour of the colour space.

@@ -1,3 +1,3 @@
 #include "SkinToolTransform.h"
 
-__COLOR_TOOL_KERNEL__(skinToolKernel, skin_tool_transform, st_params_t)
+__COLOR_TOOL_KERNEL_WITH_SETUP__(skinToolKernel, skin_tool_setup, skin_tool_pixel, st_params_t, skin_tool_frame_t)

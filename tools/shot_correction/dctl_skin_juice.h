@@ -33,18 +33,24 @@ __DEVICE__ float3 skin_juice_target(float3 rgb, float hue_offset_deg, float gain
     return mv_33_3(m, turn_hue(rgb, deg_to_rad(hue_offset_deg)) * _exp2f(gain_stops));
 }
 
-// Around the given skin colour.
-__DEVICE__ float3 skin_juice_mixer_around(float3 rgb, sj_params_t p, float3 skin) {
+// The mixer's matrix around the given skin colour.
+__DEVICE__ void skin_juice_matrix(__PRIVATE__ float m[3][3], sj_params_t p, float3 skin) {
     const float3 selected = turn_hue(skin, deg_to_rad(p.selected_skin_hue_offset));
     const float3 green = turn_hue_cos_sin(selected, 0.0f, 1.0f);  // a quarter turn
 
-    float source[3][3], dest[3][3], m[3][3];
+    float source[3][3], dest[3][3];
     mat_from_columns(source, splat3(1.0f), skin, green);
     mat_from_columns(dest, splat3(1.0f),
                      skin_juice_target(selected, p.skin_hue_offset + p.global_hue, p.skin_gain, p.skin_sat),
                      skin_juice_target(green, p.green_hue_offset + p.global_hue, p.green_gain, p.green_sat));
     mat_inverse_33(source);
     mm_33_33(m, dest, source);
+}
+
+// Around the given skin colour.
+__DEVICE__ float3 skin_juice_mixer_around(float3 rgb, sj_params_t p, float3 skin) {
+    float m[3][3];
+    skin_juice_matrix(m, p, skin);
     return mv_33_3(m, rgb);
 }
 
