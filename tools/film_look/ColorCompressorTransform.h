@@ -36,16 +36,27 @@ __DEVICE__ float distance_v_distance_curve(float x, distance_curve_params_t p) {
     return limit_saturation_curve(y, p.max_distance.x, p.max_distance.y);
 }
 
-// Works in the cylindrical (mean, a, b) plane. Each colour's offset from the nearest point of the ray that runs from
-// the target away from neutral is shortened by the distance curve; its mean stays.
-__DEVICE__ float3 apply_color_compressor(float3 working_color, float3 selected_color_rgb, distance_curve_params_t p,
-                                         float distance_balance) {
-    const float3 selected = rgb_to_cylindrical_ab(selected_color_rgb);
-    const float3 color = rgb_to_cylindrical_ab(working_color);
-    const float2 s = make_float2(selected.y, selected.z), w = make_float2(color.y, color.z);
-    const float2 across = make_float2(-s.y, s.x) / _hypotf(s.x, s.y);
+// The target's direction in the cylindrical (mean, a, b) plane, and across it.
+typedef struct {
+    float2 target, across;
+} compressor_target_t;
 
-    const float2 q = get_closest_point_on_ray(s, w);
+__DEVICE__ compressor_target_t make_compressor_target(float3 selected_color_rgb) {
+    const float3 selected = rgb_to_cylindrical_ab(selected_color_rgb);
+    compressor_target_t target;
+    target.target = make_float2(selected.y, selected.z);
+    target.across = make_float2(-selected.z, selected.y) / _hypotf(selected.y, selected.z);
+    return target;
+}
+
+// Each colour's offset from the nearest point of the ray that runs from the target away from neutral is shortened by
+// the distance curve; its mean stays.
+__DEVICE__ float3 compress_towards(float3 working_color, compressor_target_t target, distance_curve_params_t p,
+                                   float distance_balance) {
+    const float3 color = rgb_to_cylindrical_ab(working_color);
+    const float2 w = make_float2(color.y, color.z), across = target.across;
+
+    const float2 q = get_closest_point_on_ray(target.target, w);
     float2 o = w - q;
     const float2 o_across = dot(o, across) * across;
     // A positive balance shortens distances along the target's direction, a negative one those across it.
@@ -60,21 +71,45 @@ __DEVICE__ float3 apply_color_compressor(float3 working_color, float3 selected_c
     return cylindrical_ab_to_rgb(make_float3(color.x, moved.x, moved.y));
 }
 
+// Works in the cylindrical (mean, a, b) plane.
+__DEVICE__ float3 apply_color_compressor(float3 working_color, float3 selected_color_rgb, distance_curve_params_t p,
+                                         float distance_balance) {
+    return compress_towards(working_color, make_compressor_target(selected_color_rgb), p, distance_balance);
+}
+
+// What the tool needs that is the same for every pixel.
+typedef struct {
+    skin_compressor_t skin;
+    compressor_target_t target;
+    distance_curve_params_t curve;
+} color_compressor_frame_t;
+
+__DEVICE__ color_compressor_frame_t color_compressor_setup(cc_params_t params, color_space_t color_space) {
+    const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
+    color_compressor_frame_t frame;
+    frame.skin = make_skin_compressor(make_sc_params(0.0f, 0.0f, params.skin_hue_rotate_deg, 0.0f, 0.2f, SINGLE_HUE),
+                                      get_skin_vec_cylindrical(working).x);
+    // The control's 0 is a hue between cyan and blue.
+    frame.target = make_compressor_target(
+        cylindrical_to_rgb(make_float3(deg_to_rad(params.target_hue + 200.0f), params.target_sat, 0.18f)));
+    // 2 is the largest chroma distance the model is taken to reach.
+    frame.curve = make_distance_curve_params(1.0f - params.compress_near, params.near_color_cutoff,
+                                             make_float2(2.0f, 2.0f * (1.0f - params.compress_far)));
+    return frame;
+}
+
+__DEVICE__ float3 color_compressor_pixel(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
+                                         cc_params_t params, color_compressor_frame_t frame) {
+    const float3 input = make_float3(p_R, p_G, p_B);
+    const float3 color =
+        compress_towards(apply_skin_compressor(input, frame.skin), frame.target, frame.curve, params.distance_balance);
+    return mixf3(input, color, params.blend);
+}
+
 __DEVICE__ float3 color_compressor_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G,
                                              float p_B, cc_params_t params, color_space_t color_space) {
-    const float3 input = make_float3(p_R, p_G, p_B);
-    const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
-    // 2 is the largest chroma distance the model is taken to reach.
-    const distance_curve_params_t curve = make_distance_curve_params(
-        1.0f - params.compress_near, params.near_color_cutoff, make_float2(2.0f, 2.0f * (1.0f - params.compress_far)));
-    // The control's 0 is a hue between cyan and blue.
-    const float3 target =
-        cylindrical_to_rgb(make_float3(deg_to_rad(params.target_hue + 200.0f), params.target_sat, 0.18f));
-
-    float3 color =
-        skin_compressor(input, make_sc_params(0.0f, 0.0f, params.skin_hue_rotate_deg, 0.0f, 0.2f, SINGLE_HUE), working);
-    color = apply_color_compressor(color, target, curve, params.distance_balance);
-    return mixf3(input, color, params.blend);
+    return color_compressor_pixel(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params,
+                                  color_compressor_setup(params, color_space));
 }
 
 #endif
