@@ -1,3 +1,3 @@
 #include "CurvesTransform.h"
 
-__COLOR_TOOL_KERNEL__(curvesKernel, curves_transform, cu_params_t)
+__COLOR_TOOL_KERNEL_WITH_SETUP__(curvesKernel, curves_setup, curves_pixel, cu_params_t, curves_frame_t)

@@ -157,25 +157,53 @@ __DEVICE__ log_curve_params_t make_log_curve_params(cu_params_t params) {
 }
 
 // One channel's zone curve: Hermite segments through black, the undertones knot, mid grey, the highlights knot and
-// white, a straight line below black and the identity above white.
-__DEVICE__ float zone_curve(float x, float2 p0, float2 p1, float2 p2, float2 p3, float2 p4) {
-    const float s0 = get_slope(p0, p1), s1 = get_slope_distance_weighted(p1, p0, p2), s2 = get_slope(p1, p3);
-    const float s3 = get_slope(p2, p4), s4 = 1.0f;
-    if (x <= p1.x) return cubic_spline_dp_dp(x, s0, p0, s1, p1, true);
-    if (x <= p2.x) return cubic_spline_dp_dp(x, s1, p1, s2, p2, true);
-    if (x <= p3.x) return cubic_spline_dp_dp(x, s2, p2, s3, p3, true);
-    return cubic_spline_dp_dp(x, s3, p3, s4, p4, true);
+// white, a straight line below black and the identity above white. The slopes at the first four knots are
+// zone_slopes(p0, p1, p2, p3, p4); at white it is 1.
+__DEVICE__ float zone_curve(float x, float2 p0, float2 p1, float2 p2, float2 p3, float2 p4, float4 s) {
+    if (x <= p1.x) return cubic_spline_dp_dp(x, s.x, p0, s.y, p1, true);
+    if (x <= p2.x) return cubic_spline_dp_dp(x, s.y, p1, s.z, p2, true);
+    if (x <= p3.x) return cubic_spline_dp_dp(x, s.z, p2, s.w, p3, true);
+    return cubic_spline_dp_dp(x, s.w, p3, 1.0f, p4, true);
 }
 
-__DEVICE__ float3 undertones_highlights_curve(float3 x, log_curve_params_t curve) {
-    const float2 black = make_float2(curve.black_point, curve.black_point);
-    const float2 mid = make_float2(curve.log_mid_gray, curve.log_mid_gray);
-    const float2 white = make_float2(curve.white_point, curve.white_point);
+__DEVICE__ float4 zone_slopes(float2 p0, float2 p1, float2 p2, float2 p3, float2 p4) {
+    return make_float4(get_slope(p0, p1), get_slope_distance_weighted(p1, p0, p2), get_slope(p1, p3),
+                       get_slope(p2, p4));
+}
+
+// The three channels' knots, the same for every pixel.
+typedef struct {
+    float2 black, mid, white;
+    float2 undertones[3], highlights[3];
+    float4 slopes[3];
+} zone_knots_t;
+
+__DEVICE__ zone_knots_t make_zone_knots(log_curve_params_t curve) {
+    zone_knots_t knots;
+    knots.black = make_float2(curve.black_point, curve.black_point);
+    knots.mid = make_float2(curve.log_mid_gray, curve.log_mid_gray);
+    knots.white = make_float2(curve.white_point, curve.white_point);
     const float u = curve.undertones_center, h = curve.highlights_center;
     const float3 ua = curve.undertones_adjustment, ha = curve.highlights_adjustment;
-    return make_float3(zone_curve(x.x, black, make_float2(u, ua.x), mid, make_float2(h, ha.x), white),
-                       zone_curve(x.y, black, make_float2(u, ua.y), mid, make_float2(h, ha.y), white),
-                       zone_curve(x.z, black, make_float2(u, ua.z), mid, make_float2(h, ha.z), white));
+    knots.undertones[0] = make_float2(u, ua.x);
+    knots.undertones[1] = make_float2(u, ua.y);
+    knots.undertones[2] = make_float2(u, ua.z);
+    knots.highlights[0] = make_float2(h, ha.x);
+    knots.highlights[1] = make_float2(h, ha.y);
+    knots.highlights[2] = make_float2(h, ha.z);
+    for (int c = 0; c < 3; ++c) {
+        knots.slopes[c] = zone_slopes(knots.black, knots.undertones[c], knots.mid, knots.highlights[c], knots.white);
+    }
+    return knots;
+}
+
+__DEVICE__ float zone_curve_of_channel(float x, zone_knots_t k, int c) {
+    return zone_curve(x, k.black, k.undertones[c], k.mid, k.highlights[c], k.white, k.slopes[c]);
+}
+
+__DEVICE__ __attribute__((always_inline)) float3 undertones_highlights_curve(float3 x, zone_knots_t knots) {
+    return make_float3(zone_curve_of_channel(x.x, knots, 0), zone_curve_of_channel(x.y, knots, 1),
+                       zone_curve_of_channel(x.z, knots, 2));
 }
 
 // What the steps after the zone curve need, worked out once for a pixel and its plot.
@@ -226,7 +254,8 @@ __DEVICE__ float3 power_curve(float3 y, float3 t, float3 in, float3 out) {
 // The whites, given a value both in linear light and in code values: raised with the parabola, lowered with the
 // roll-off. Either leaves everything three stops below the lowest of the white, its target and where the midtones
 // took it alone.
-__DEVICE__ float3 whites_curve(float3 linear, float3 code, log_curve_params_t curve, curve_tail_params_t tail) {
+__DEVICE__ __attribute__((always_inline)) float3 whites_curve(float3 linear, float3 code, log_curve_params_t curve,
+                                                              curve_tail_params_t tail) {
     const float3 raised = parabolic_curve(code, tail.threshold_code, tail.white_in_code, tail.white_out_code);
     const float3 lowered =
         linear_to_log_f3(power_curve(linear, tail.threshold, tail.white_in, tail.white_out), curve.transfer_function);
@@ -234,52 +263,79 @@ __DEVICE__ float3 whites_curve(float3 linear, float3 code, log_curve_params_t cu
 }
 
 // The three channels' curves, from code value to code value.
-__DEVICE__ float3 apply_curves(float3 x, log_curve_params_t curve, curve_tail_params_t tail) {
+__DEVICE__ __attribute__((always_inline)) float3 apply_curves(float3 x, log_curve_params_t curve, zone_knots_t knots,
+                                                              curve_tail_params_t tail) {
     const transfer_function_e tf = curve.transfer_function;
-    const float3 zoned = log_to_linear_f3(undertones_highlights_curve(x, curve), tf);
+    const float3 zoned = log_to_linear_f3(undertones_highlights_curve(x, knots), tf);
     const float3 linear = offset_curve(gamma_curve(zoned, curve), tail);
     return whites_curve(linear, linear_to_log_f3(linear, tf), curve, tail);
 }
 
-// The three curves drawn over the picture, with grey guides at the zones' positions as the user set them. The plot
-// runs over the active picture with code values from 0 to 1 along both axes.
+// The curves and what the plot draws, the same for every pixel: the grey guides at the zones' positions as the user
+// set them, in code values.
+typedef struct {
+    log_curve_params_t curve;
+    zone_knots_t knots;
+    curve_tail_params_t tail;
+    float guides[5];
+} curves_frame_t;
+
+__DEVICE__ curves_frame_t curves_setup(cu_params_t params, color_space_t color_space) {
+    curves_frame_t frame;
+    frame.curve = make_log_curve_params(params);
+    frame.knots = make_zone_knots(frame.curve);
+    frame.tail = make_curve_tail_params(frame.curve);
+    const transfer_function_e tf = frame.curve.transfer_function;
+    const float3 guides_low =
+        linear_to_log_f3(make_float3(0.0f, CURVES_MID_GRAY * _exp2f(params.undertones_center), CURVES_MID_GRAY), tf);
+    const float3 guides_high = linear_to_log_f3(
+        make_float3(CURVES_MID_GRAY * _exp2f(params.highlights_center), params.white_point / 100.0f, 0.0f), tf);
+    frame.guides[0] = guides_low.x;
+    frame.guides[1] = guides_low.y;
+    frame.guides[2] = guides_low.z;
+    frame.guides[3] = guides_high.x;
+    frame.guides[4] = guides_high.y;
+    return frame;
+}
+
+// The three curves drawn over the picture, with the guides. The plot runs over the active picture with code values
+// from 0 to 1 along both axes.
 __DEVICE__ float3 draw_curve_plot(float3 v, int p_Width, int p_Height, int p_X, int p_Y, cu_params_t params,
-                                  log_curve_params_t curve, curve_tail_params_t tail) {
+                                  curves_frame_t frame) {
     float2 position = scale_inputs_for_charts(p_Width, p_Height, p_X, p_Y, params.active_aspect_ratio);
     if (params.active_aspect_ratio < 2.40f) position.y = scale_inputs_for_charts(p_Width, p_Height, p_X, p_Y, 2.40f).y;
     const float x = position.x, y = 1.0f - position.y;
     if (x < 0.0f) return v;
 
-    const transfer_function_e tf = curve.transfer_function;
-    const float3 guides_low =
-        linear_to_log_f3(make_float3(0.0f, CURVES_MID_GRAY * _exp2f(params.undertones_center), CURVES_MID_GRAY), tf);
-    const float3 guides_high = linear_to_log_f3(
-        make_float3(CURVES_MID_GRAY * _exp2f(params.highlights_center), params.white_point / 100.0f, 0.0f), tf);
-    const float guides[5] = {guides_low.x, guides_low.y, guides_low.z, guides_high.x, guides_high.y};
     float3 colour = splat3(0.0f);
     float weight = 0.0f;
     for (int i = 0; i < 5; ++i) {
-        if (_fabs(x - guides[i]) < CURVES_PLOT_HALF_WIDTH) {
+        if (_fabs(x - frame.guides[i]) < CURVES_PLOT_HALF_WIDTH) {
             colour = splat3(0.5f);
             weight = 0.4f;
         }
     }
-    const float3 distance = _fabs(y - apply_curves(splat3(x), curve, tail));
+    const float3 distance = _fabs(y - apply_curves(splat3(x), frame.curve, frame.knots, frame.tail));
     if (any(distance < CURVES_PLOT_HALF_WIDTH)) weight = 0.4f;
     colour += select(splat3(0.0f), splat3(1.0f), distance < CURVES_PLOT_HALF_WIDTH);
     return v * (1.0f - weight) + colour * weight;
 }
 
+__DEVICE__ __attribute__((always_inline)) float3 curves_pixel(int p_Width, int p_Height, int p_X, int p_Y, float p_R,
+                                                              float p_G, float p_B, cu_params_t params,
+                                                              curves_frame_t frame) {
+    const transfer_function_e tf = frame.curve.transfer_function;
+    float3 v = linear_to_log_f3(make_float3(p_R, p_G, p_B), tf);
+    v = mixf3(v, apply_curves(v, frame.curve, frame.knots, frame.tail), params.blend);
+    if (params.draw_charts) v = draw_curve_plot(v, p_Width, p_Height, p_X, p_Y, params, frame);
+    // Raised whites bend huge values past what a float holds; they stop at the largest one.
+    const float3 linear = log_to_linear_f3(v, tf);
+    return select(linear, _copysignf(splat3(FLT_MAX), linear), isinf(linear));
+}
+
 __DEVICE__ float3 curves_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
                                    cu_params_t params, color_space_t color_space) {
-    const log_curve_params_t curve = make_log_curve_params(params);
-    const curve_tail_params_t tail = make_curve_tail_params(curve);
-    float3 v = linear_to_log_f3(make_float3(p_R, p_G, p_B), curve.transfer_function);
-    v = mixf3(v, apply_curves(v, curve, tail), params.blend);
-    if (params.draw_charts) v = draw_curve_plot(v, p_Width, p_Height, p_X, p_Y, params, curve, tail);
-    // Raised whites bend huge values past what a float holds; they stop at the largest one.
-    const float3 linear = log_to_linear_f3(v, curve.transfer_function);
-    return select(linear, _copysignf(splat3(FLT_MAX), linear), isinf(linear));
+    return curves_pixel(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params, curves_setup(params, color_space));
 }
 
 #endif
