@@ -65,34 +65,55 @@ __DEVICE__ fd_hue_tables_t make_hue_tables(primary_hues_t hues, fd_params_t p) {
     return tables;
 }
 
-// The Hermite segment from `from` to `to`, with slopes that weigh both neighbours of each end.
-__DEVICE__ float hue_segment(float2 before, float2 from, float2 to, float2 after, float h) {
-    return cubic_spline_dp_dp(h, get_slope_distance_weighted(from, before, to), from,
-                              get_slope_distance_weighted(to, from, after), to, true);
+// The hue curves, the same for every pixel: the anchors of parameters already limited, and the slopes of both curves
+// at anchors 1 to 7, each weighing its two neighbours.
+typedef struct {
+    primary_hues_t hues;
+    fd_hue_tables_t tables;
+    float density_slope[9], smoothness_slope[9];
+    float global_density, global_smoothness;
+} density_curve_t;
+
+__DEVICE__ density_curve_t make_density_curve(fd_params_t p, color_space_t working) {
+    density_curve_t curve;
+    curve.hues = get_hues(working, p.hue_positions);
+    curve.tables = make_hue_tables(curve.hues, p);
+    const fd_hue_tables_t t = curve.tables;
+    curve.density_slope[0] = curve.density_slope[8] = curve.smoothness_slope[0] = curve.smoothness_slope[8] = 0.0f;
+    for (int i = 1; i < 8; ++i) {
+        curve.density_slope[i] = get_slope_distance_weighted(make_float2(t.angle[i], t.density[i]),
+                                                             make_float2(t.angle[i - 1], t.density[i - 1]),
+                                                             make_float2(t.angle[i + 1], t.density[i + 1]));
+        curve.smoothness_slope[i] = get_slope_distance_weighted(make_float2(t.angle[i], t.smoothness[i]),
+                                                                make_float2(t.angle[i - 1], t.smoothness[i - 1]),
+                                                                make_float2(t.angle[i + 1], t.smoothness[i + 1]));
+    }
+    curve.global_density = p.global_density;
+    curve.global_smoothness = p.global_smoothness;
+    return curve;
+}
+
+// (density, smoothness) at a spherical hue: the Hermite segment of the first interval that holds it. A NaN hue lies in
+// none, and takes the first.
+__DEVICE__ float2 density_curve_at(float hue, density_curve_t curve) {
+    const fd_hue_tables_t t = curve.tables;
+    const float h = mod(hue - curve.hues.red_hue, 2.0f * PI);
+    int i = 1;
+    for (int j = 6; j >= 1; --j) {
+        if (t.angle[j] <= h && h <= t.angle[j + 1]) i = j;
+    }
+    const float2 from = make_float2(t.angle[i], t.density[i]), to = make_float2(t.angle[i + 1], t.density[i + 1]);
+    const float2 soft_from = make_float2(t.angle[i], t.smoothness[i]);
+    const float2 soft_to = make_float2(t.angle[i + 1], t.smoothness[i + 1]);
+    return make_float2(curve.global_density +
+                           cubic_spline_dp_dp(h, curve.density_slope[i], from, curve.density_slope[i + 1], to, true),
+                       curve.global_smoothness + cubic_spline_dp_dp(h, curve.smoothness_slope[i], soft_from,
+                                                                    curve.smoothness_slope[i + 1], soft_to, true));
 }
 
 // (density, smoothness) at a spherical hue, of parameters already limited.
 __DEVICE__ float2 hue_v_density_curve(float hue, fd_params_t p, color_space_t working) {
-    const primary_hues_t hues = get_hues(working, p.hue_positions);
-    const fd_hue_tables_t t = make_hue_tables(hues, p);
-    const float h = mod(hue - hues.red_hue, 2.0f * PI);
-    // The first interval that holds h, and its neighbours. A NaN hue lies in none, and takes the first. Every index is
-    // a constant, so that the tables can live in registers.
-    float4 angles = make_float4(t.angle[0], t.angle[1], t.angle[2], t.angle[3]);
-    float4 density = make_float4(t.density[0], t.density[1], t.density[2], t.density[3]);
-    float4 smoothness = make_float4(t.smoothness[0], t.smoothness[1], t.smoothness[2], t.smoothness[3]);
-    for (int i = 6; i >= 1; --i) {
-        if (t.angle[i] <= h && h <= t.angle[i + 1]) {
-            angles = make_float4(t.angle[i - 1], t.angle[i], t.angle[i + 1], t.angle[i + 2]);
-            density = make_float4(t.density[i - 1], t.density[i], t.density[i + 1], t.density[i + 2]);
-            smoothness = make_float4(t.smoothness[i - 1], t.smoothness[i], t.smoothness[i + 1], t.smoothness[i + 2]);
-        }
-    }
-    return make_float2(
-        p.global_density + hue_segment(make_float2(angles.x, density.x), make_float2(angles.y, density.y),
-                                       make_float2(angles.z, density.z), make_float2(angles.w, density.w), h),
-        p.global_smoothness + hue_segment(make_float2(angles.x, smoothness.x), make_float2(angles.y, smoothness.y),
-                                          make_float2(angles.z, smoothness.z), make_float2(angles.w, smoothness.w), h));
+    return density_curve_at(hue, make_density_curve(p, working));
 }
 
 // 1 at no saturation, moving by -c as x grows; the larger a, the later it moves.
@@ -128,9 +149,9 @@ __DEVICE__ float3 density_sat_vs_sat_exp(float3 rgb, float density, float smooth
 
 // Over the picture: fall-off (upward from the first row) and density (+MAX_DENSITY at the first row, 0 half way) as
 // curves against the hue across the chart area, and a line at each anchor hue.
-__DEVICE__ float3 draw_density_charts(float3 rgb, float2 position, fd_params_t p, color_space_t working) {
+__DEVICE__ float3 draw_density_charts(float3 rgb, float2 position, fd_params_t p, density_curve_t density) {
     const float hue = position.x * 2.0f * PI, height = 1.0f - position.y;
-    const float2 curve = hue_v_density_curve(hue, p, working);
+    const float2 curve = density_curve_at(hue, density);
     if (p.draw_smoothness_chart && _fabs(height * MAX_SMOOTHNESS - powf2(_fmaxf(curve.y, 0.0f))) < 0.01f) {
         rgb = splat3(0.18f);
     }
@@ -138,7 +159,7 @@ __DEVICE__ float3 draw_density_charts(float3 rgb, float2 position, fd_params_t p
         rgb = density_sat_vs_sat_exp(spherical_to_rgb(make_float3(hue, 0.6f, 0.31f)), curve.x, curve.y,
                                      p.saturation_boost);
     }
-    const primary_hues_t hues = get_hues(working, p.hue_positions);
+    const primary_hues_t hues = density.hues;
     const float anchors[6] = {hues.red_hue,  hues.yellow_hue, hues.green_hue,
                               hues.cyan_hue, hues.blue_hue,   hues.magenta_hue};
     for (int i = 0; i < 6; ++i) {
@@ -147,21 +168,41 @@ __DEVICE__ float3 draw_density_charts(float3 rgb, float2 position, fd_params_t p
     return rgb;
 }
 
-__DEVICE__ float3 film_density_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
-                                         fd_params_t params, color_space_t color_space) {
-    const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
-    const float3 rgb = make_float3(p_R, p_G, p_B);
-    const float cap = powf2(powf2(_clampf(params.saturation_cap, 0.0f, 1.0f)));
-    const fd_params_t p = limit_smoothness_params(limit_density_params(params));
+// What the tool needs that is the same for every pixel.
+typedef struct {
+    fd_params_t p;  // limited
+    float cap;
+    density_curve_t curve;
+} film_density_frame_t;
 
-    const float2 curve = hue_v_density_curve(rgb_to_spherical(rgb).x, p, working);
+__DEVICE__ film_density_frame_t film_density_setup(fd_params_t params, color_space_t color_space) {
+    film_density_frame_t frame;
+    frame.cap = powf2(powf2(_clampf(params.saturation_cap, 0.0f, 1.0f)));
+    frame.p = limit_smoothness_params(limit_density_params(params));
+    frame.curve = make_density_curve(frame.p, make_color_space(color_space.primaries, TF_LINEAR));
+    return frame;
+}
+
+__DEVICE__ __attribute__((always_inline)) float3 film_density_pixel(int p_Width, int p_Height, int p_X, int p_Y,
+                                                                    float p_R, float p_G, float p_B, fd_params_t params,
+                                                                    film_density_frame_t frame) {
+    const float3 rgb = make_float3(p_R, p_G, p_B);
+    const fd_params_t p = frame.p;
+    const float2 curve = density_curve_at(rgb_to_spherical(rgb).x, frame.curve);
     float3 graded = density_sat_vs_sat_exp(rgb, curve.x, curve.y, p.saturation_boost);
     // A limit of 1 maps every saturation to itself.
-    if (cap < 1.0f) graded = limit_saturation(graded, PI, PI * cap);
+    if (frame.cap < 1.0f) graded = limit_saturation(graded, PI, PI * frame.cap);
     if (p.draw_density_chart || p.draw_smoothness_chart) {
-        graded = draw_density_charts(graded, scale_inputs_for_charts(p_Width, p_Height, p_X, p_Y, 2.4f), p, working);
+        graded =
+            draw_density_charts(graded, scale_inputs_for_charts(p_Width, p_Height, p_X, p_Y, 2.4f), p, frame.curve);
     }
     return mixf3(rgb, graded, params.blend);
+}
+
+__DEVICE__ float3 film_density_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
+                                         fd_params_t params, color_space_t color_space) {
+    return film_density_pixel(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params,
+                              film_density_setup(params, color_space));
 }
 
 #endif
