@@ -60,7 +60,8 @@ __DEVICE__ float arctan2f(float y, float x) {
 // language's own.
 __DEVICE__ float2 cos_sin(float angle) {
     if (!(_fabs(angle) <= 1e5f)) return make_float2(_cosf(angle), _sinf(angle));
-    const float k = rint(angle * 0.636619772f);
+    // The nearest whole number of quarter turns: adding 1.5 · 2^23 rounds to an integer, more cheaply than rint.
+    const float k = (angle * 0.636619772f + 0x1.8p23f) - 0x1.8p23f;
     float r = fma(k, -1.5703125f, angle);
     r = fma(k, -4.83826792333e-4f, r);
     r = fma(k, -2.56328291925e-12f, r);
