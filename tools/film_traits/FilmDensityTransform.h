@@ -116,35 +116,39 @@ __DEVICE__ float2 hue_v_density_curve(float hue, fd_params_t p, color_space_t wo
     return density_curve_at(hue, make_density_curve(p, working));
 }
 
-// 1 at no saturation, moving by -c as x grows; the larger a, the later it moves.
-__DEVICE__ float parametric_gain_curve(float x, float a, float b, float c) {
-    return x <= 0.0f ? 1.0f : 1.0f - c * powff(1.0f - _expf(-b * x), a);
-}
-
-__DEVICE__ float sat_vs_gain_curve(float saturation, float density, float smoothness) {
+// The exposure gain and the new saturation of a colour of spherical saturation s, for a doubled density d:
+//   gain = g or 1 / g for d ≥ 0, with g = 1 − (1 − 2^|d|) · (1 − e^(−2s))^a,
+//   saturation = s · (1 − 0.63 tanh(−d · boost / 2) · (1 − e^(−2s))^(a / (2 boost))), or s without a boost,
+// where a = mix(3, 10, max(smoothness, 0)²): 1 at no saturation, moving as s grows, the later the larger a. Both share
+// 1 − e^(−2s), so its logarithm serves both powers, and the three powers of two go through together.
+__DEVICE__ float2 density_gain_and_saturation(float saturation, float density, float smoothness, float boost) {
+    if (saturation <= 0.0f) return make_float2(1.0f, saturation);
     const float a = mixf(3.0f, 10.0f, powf2(_fmaxf(smoothness, 0.0f)));
-    const float gain = parametric_gain_curve(saturation, a, 2.0f, 1.0f - _exp2f(_fabs(density)));
-    return density >= 0.0f ? 1.0f / gain : gain;
+    const float rise = _log2f(1.0f - _expf(-2.0f * saturation));
+    const float3 powers = exp2_f3(make_float3(a * rise, a / (2.0f * boost) * rise, _fabs(density)));
+    const float g = 1.0f - (1.0f - powers.z) * powers.x;
+    const float gain = density >= 0.0f ? 1.0f / g : g;
+    // The exponent divides by the boost, so with none the saturation stays as it is.
+    if (boost <= 0.0f) return make_float2(gain, saturation);
+    return make_float2(gain, saturation * (1.0f - 0.63f * _tanhf(-0.5f * density * boost) * powers.y));
 }
 
-// With no boost the saturation stays as it is: the exponent would divide by 0.
-__DEVICE__ float sat_vs_sat_curve(float saturation, float density, float smoothness, float boost) {
-    if (boost <= 0.0f) return saturation;
-    const float a = mixf(3.0f, 10.0f, powf2(_fmaxf(smoothness, 0.0f)));
-    return saturation *
-           parametric_gain_curve(saturation, a / (2.0f * boost), 2.0f, 0.63f * _tanhf(-0.5f * density * boost));
-}
-
-// Added density scales a saturated colour down and raises its saturation; removed density does the opposite.
-__DEVICE__ float3 density_sat_vs_sat_exp(float3 rgb, float density, float smoothness, float boost) {
-    const float doubled = 2.0f * density;
+// Added density scales a saturated colour down and raises its saturation; removed density does the opposite. The
+// colour's spherical coordinates are given.
+__DEVICE__ float3 density_sat_vs_sat_spherical(float3 rgb, float3 spherical, float density, float smoothness,
+                                               float boost) {
     // A colour in the hemisphere opposite white is treated as its negation.
     const float side = rgb.x + rgb.y + rgb.z < 0.0f ? -1.0f : 1.0f;
+    if (side < 0.0f) spherical = rgb_to_spherical(-rgb);
     // The gain changes only the length, so the saturation it leaves is the one it saw.
-    float3 spherical = rgb_to_spherical(side * rgb);
-    spherical.z *= sat_vs_gain_curve(spherical.y, doubled, smoothness);
-    spherical.y = sat_vs_sat_curve(spherical.y, doubled, smoothness, boost);
+    const float2 change = density_gain_and_saturation(spherical.y, 2.0f * density, smoothness, boost);
+    spherical.z *= change.x;
+    spherical.y = change.y;
     return side * spherical_to_rgb(spherical);
+}
+
+__DEVICE__ float3 density_sat_vs_sat_exp(float3 rgb, float density, float smoothness, float boost) {
+    return density_sat_vs_sat_spherical(rgb, rgb_to_spherical(rgb), density, smoothness, boost);
 }
 
 // Over the picture: fall-off (upward from the first row) and density (+MAX_DENSITY at the first row, 0 half way) as
@@ -188,8 +192,9 @@ __DEVICE__ __attribute__((always_inline)) float3 film_density_pixel(int p_Width,
                                                                     film_density_frame_t frame) {
     const float3 rgb = make_float3(p_R, p_G, p_B);
     const fd_params_t p = frame.p;
-    const float2 curve = density_curve_at(rgb_to_spherical(rgb).x, frame.curve);
-    float3 graded = density_sat_vs_sat_exp(rgb, curve.x, curve.y, p.saturation_boost);
+    const float3 spherical = rgb_to_spherical(rgb);
+    const float2 curve = density_curve_at(spherical.x, frame.curve);
+    float3 graded = density_sat_vs_sat_spherical(rgb, spherical, curve.x, curve.y, p.saturation_boost);
     // A limit of 1 maps every saturation to itself.
     if (frame.cap < 1.0f) graded = limit_saturation(graded, PI, PI * frame.cap);
     if (p.draw_density_chart || p.draw_smoothness_chart) {
