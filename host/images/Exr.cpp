@@ -5,6 +5,7 @@
 #include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfInputFile.h>
 #include <OpenEXR/ImfOutputFile.h>
+#include <OpenEXR/ImfStdIO.h>
 #include <OpenEXR/ImfThreading.h>
 
 #include <algorithm>
@@ -99,8 +100,18 @@ void write(const std::filesystem::path& path, const Samples& image) {
 Samples readExr(const std::filesystem::path& path) {
     useEveryCore();
     return plainErrors([&] {
-        Imf::InputFile file(path.c_str());
-        const Imath::Box2i window = file.header().dataWindow();
+        // The size that the header claims is checked before OpenEXR allocates anything for it.
+        Imf::StdIFStream stream(path.c_str());
+        unsigned char start[8];
+        stream.read(reinterpret_cast<char*>(start), sizeof start);
+        int version = start[4] | start[5] << 8 | start[6] << 16 | start[7] << 24;  // after the magic number
+        Imf::Header claimed;
+        claimed.readFrom(stream, version);
+        const Imath::Box2i window = claimed.dataWindow();
+        requireTakenSize(int64_t{window.max.x} - window.min.x + 1, int64_t{window.max.y} - window.min.y + 1);
+        stream.seekg(0);
+
+        Imf::InputFile file(stream);
         const std::vector<NamedChannel> channels = orderedChannels(file.header().channels());
         if (channels.empty()) throw std::runtime_error("it has no channels");
         // The depth of the deepest sample, of the channels read or not.

@@ -49,7 +49,8 @@ Samples read(const std::filesystem::path& path) {
     if (!file) throw std::runtime_error(OIIO::geterror());
 
     const OIIO::ImageSpec& layout = file->spec();
-    if (layout.width < 1 || layout.height < 1 || layout.depth != 1) throw std::runtime_error("it is not a flat image");
+    if (layout.depth != 1) throw std::runtime_error("it is not a flat image");
+    requireTakenSize(layout.width, layout.height);
     Samples image(layout.width, layout.height, std::min(layout.nchannels, 4), depthOf(layout.format));
     if (!file->read_image(0, 0, 0, image.channels, OIIO::TypeDesc::FLOAT, image.values.data())) {
         throw std::runtime_error(file->geterror());

@@ -129,6 +129,7 @@ Samples readPng(const std::filesystem::path& path) {
     PngFile file(path, false);
     Layout layout;
     if (!readLayout(file, layout)) file.fail();
+    requireTakenSize(layout.width, layout.height);
     std::vector<png_bytep> rows;
     const std::vector<png_byte> bytes = allocate(layout, rows);
     if (!readRows(file, rows.data())) file.fail();

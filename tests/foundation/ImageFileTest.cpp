@@ -335,6 +335,60 @@ TEST(ImageFiles, ABrokenFileIsRefusedWithItsName) {
     }
 }
 
+/// The bytes of a 1 × 1 file of the host's, with the size in its header changed to `width` × `height`.
+std::string claimingSize(const std::filesystem::path& path, uint32_t width, uint32_t height) {
+    std::filesystem::create_directories(path.parent_path());
+    host::writeImage(path, Frame(1, 1));
+    std::string bytes = readText(path);
+    const auto putAt = [&](size_t at, uint32_t value, bool bigEndian) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (bigEndian ? 24 - 8 * i : 8 * i));
+    };
+    if (path.extension() == ".png") {
+        // IHDR: width and height at 16 and 20, and the chunk's CRC after its type and 13 bytes.
+        putAt(16, width, true);
+        putAt(20, height, true);
+        uint32_t crc = 0xffffffff;
+        for (size_t i = 12; i < 29; ++i) {
+            crc ^= uint8_t(bytes[i]);
+            for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xedb88320 : 0);
+        }
+        putAt(29, ~crc, true);
+    } else {
+        // The data window: a box2i of x and y minimum, then x and y maximum.
+        const std::string attribute("dataWindow\0box2i\0\x10\0\0\0", 21);
+        const size_t box = bytes.find(attribute) + attribute.size();
+        putAt(box + 8, width - 1, false);
+        putAt(box + 12, height - 1, false);
+    }
+    return bytes;
+}
+
+TEST(ImageFiles, AFileClaimingMorePixelsThanTheHostTakesIsRefusedBeforeItIsRead) {
+    const std::filesystem::path folder = scratchFolder();
+    const struct {
+        const char* name;
+        uint32_t width, height;
+    } cases[] = {
+        {"wide.png", 1000000, 1000000},  // as wide and high as libpng takes
+        {"tall.png", 300, 1000000},
+        {"huge.exr", 0x7fffffff, 0x7fffffff},
+        {"square.exr", 65536, 65536},
+    };
+    for (const auto& [name, width, height] : cases) {
+        std::ofstream(folder / name, std::ios::binary) << claimingSize(folder / "small" / name, width, height);
+        const std::string message = "cannot read " + (folder / name).string() + ": it claims " + std::to_string(width) +
+                                    " x " + std::to_string(height) + " pixels";
+        EXPECT_THAT([&] { host::readImage(folder / name); },
+                    testing::ThrowsMessage<std::runtime_error>(HasSubstr(message)));
+    }
+    const ProcessResult result =
+        runProcess({HOST_PROGRAM, "render", folder / "huge.exr", folder / "out.exr", "--path", GAIN_BUNDLE, "--cpu"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "vireloom-host: cannot read " + (folder / "huge.exr").string() +
+                                 ": it claims 2147483647 x 2147483647 pixels, more than the 268435456 (16384 x 16384) "
+                                 "that the host takes\n");
+}
+
 TEST(ImageFiles, AWriteThatFailsLeavesWhatWasThere) {
     const std::filesystem::path folder = scratchFolder();
     std::filesystem::create_directories(folder / "taken.png");
