@@ -151,10 +151,10 @@ MetalDevice::MetalDevice() : _device(mtl::Device::createSystemDefault()) {
     _queue = _device.newCommandQueue();
 }
 
-mtl::Buffer MetalDevice::upload(const Frame& frame) const {
-    mtl::Buffer buffer = _device.newBuffer(frame.bytes(), mtl::StorageMode::Shared);
+mtl::Buffer MetalDevice::upload(const void* data, size_t bytes) const {
+    mtl::Buffer buffer = _device.newBuffer(bytes, mtl::StorageMode::Shared);
     if (!buffer) throw std::runtime_error("Metal: unable to create a buffer");
-    std::memcpy(buffer.contents(), frame.pixels.data(), frame.bytes());
+    std::memcpy(buffer.contents(), data, bytes);
     return buffer;
 }
 
@@ -165,14 +165,18 @@ Frame MetalDevice::download(const mtl::Buffer& buffer, int width, int height) co
 }
 
 Frame renderFrame(Instance& instance, const Frame& source, const MetalDevice& device, double time) {
-    const mtl::Buffer from = device.upload(source), to = device.upload(Frame(source.width, source.height));
+    const ClipFormat in = instance.clipFormat(kOfxImageEffectSimpleSourceClipName);
+    const ClipFormat out = instance.clipFormat(kOfxImageEffectOutputClipName);
+    const std::vector<std::byte> packed = pack(source, in), blank(source.pixels.size() * out.pixelBytes());
+    const mtl::Buffer from = device.upload(packed.data(), packed.size()),
+                      to = device.upload(blank.data(), blank.size());
     instance
-        .render({.source = ImageView::packed(from.get(), source.width, source.height),
-                 .output = ImageView::packed(to.get(), source.width, source.height),
+        .render({.source = ImageView::packed(from.get(), source.width, source.height, in),
+                 .output = ImageView::packed(to.get(), source.width, source.height, out),
                  .time = time,
                  .metalQueue = device.queue().get()})
         .require("rendering");
-    return device.download(to, source.width, source.height);
+    return unpack(to.contents(), source.width, source.height, out);
 }
 
 Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time) {

@@ -76,8 +76,9 @@ public:
     const mtl::Device& device() const { return _device; }
     const mtl::CommandQueue& queue() const { return _queue; }
 
-    /// A buffer of shared storage that holds the frame.
-    mtl::Buffer upload(const Frame& frame) const;
+    /// A buffer of shared storage that holds the bytes, or the frame.
+    mtl::Buffer upload(const void* data, size_t bytes) const;
+    mtl::Buffer upload(const Frame& frame) const { return upload(frame.pixels.data(), frame.bytes()); }
     Frame download(const mtl::Buffer& buffer, int width, int height) const;
 
 private:
@@ -91,7 +92,7 @@ void requireSuccess(cl_int status, const std::string& what);
 /// Renders on `device` with OpenCL enabled or, without a device, in host memory, in the formats that the clips were
 /// given. Throws ActionError on failure, and std::invalid_argument for a device when the plug-in renders without one.
 Frame renderFrame(Instance& instance, const Frame& source, const OpenCLDevice* device, double time = 0);
-/// Renders in Metal buffers on the device's queue, with Metal enabled.
+/// Renders in Metal buffers on the device's queue, with Metal enabled, in the formats that the clips were given.
 Frame renderFrame(Instance& instance, const Frame& source, const MetalDevice& device, double time = 0);
 
 }  // namespace vl::host

@@ -5,18 +5,20 @@
 // there and its integral from time 0. Pressing "push" sets every parameter to a value of its own through the suite.
 // With "string" set to "slow", each render takes 20 ms more.
 //
-// "com.vl.test-8bit-rgb" copies its source; it renders only 8-bit pixels, and prefers RGB on every clip although it
-// takes RGBA too. "com.vl.test-yuv" takes only YUVA, which no host offers, and "com.vl.test-wrong-preference" prefers
-// RGB, which it does not take.
+// "com.vl.test-8bit-rgb" copies its source, in host memory or in Metal buffers; it renders only 8-bit pixels, and
+// prefers RGB on every clip although it takes RGBA too. "com.vl.test-yuv" takes only YUVA, which no host offers, and
+// "com.vl.test-wrong-preference" prefers RGB, which it does not take.
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "ofxGPURender.h"
 #include "ofxImageEffect.h"
 #include "ofxMemory.h"
 #include "ofxParam.h"
 #include "ofxProperty.h"
+#include "platform/Metal.h"
 
 namespace {
 
@@ -107,6 +109,7 @@ OfxStatus describe(OfxImageEffectHandle effect, const Variant& variant) {
     properties->propSetString(set, kOfxPropLabel, 0, variant.identifier);
     properties->propSetString(set, kOfxImageEffectPropSupportedContexts, 0, kOfxImageEffectContextFilter);
     properties->propSetString(set, kOfxImageEffectPropSupportedPixelDepths, 0, variant.depth);
+    if (variant.copies) properties->propSetString(set, kOfxImageEffectPropMetalRenderSupported, 0, "true");
     return kOfxStatOK;
 }
 
@@ -209,15 +212,22 @@ struct Image {
     std::string format;
 };
 
-/// Copies the source row by row; the two images must have one format and one size.
-OfxStatus copy(OfxImageEffectHandle effect, double time) {
+/// Copies the source row by row; the two images must have one format, of the variant's depth, and one size. With
+/// Metal, their data are buffers.
+OfxStatus copy(OfxImageEffectHandle effect, double time, const Variant& variant, bool metal) {
     const Image source(effect, kOfxImageEffectSimpleSourceClipName, time);
     const Image output(effect, kOfxImageEffectOutputClipName, time);
     if (source.status || output.status) return kOfxStatFailed;
-    if (source.format != output.format || source.rowBytes != output.rowBytes) return kOfxStatErrFormat;
+    if (source.format != output.format || source.rowBytes != output.rowBytes ||
+        !source.format.starts_with(variant.depth)) {
+        return kOfxStatErrFormat;
+    }
+    const auto bytesOf = [&](void* data) {
+        return static_cast<char*>(metal ? vl::mtl::Buffer::retained(data).contents() : data);
+    };
+    char *from = bytesOf(source.data), *to = bytesOf(output.data);
     for (int y = 0; y < output.bounds[3] - output.bounds[1]; ++y) {
-        std::memcpy(static_cast<char*>(output.data) + y * output.rowBytes,
-                    static_cast<const char*>(source.data) + y * source.rowBytes, output.rowBytes);
+        std::memcpy(to + y * output.rowBytes, from + y * source.rowBytes, output.rowBytes);
     }
     return kOfxStatOK;
 }
@@ -225,7 +235,9 @@ OfxStatus copy(OfxImageEffectHandle effect, double time) {
 OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs, const Variant& variant) {
     double time = 0;
     properties->propGetDouble(inArgs, kOfxPropTime, 0, &time);
-    if (variant.copies) return copy(effect, time);
+    int metal = 0;
+    properties->propGetInt(inArgs, kOfxImageEffectPropMetalEnabled, 0, &metal);
+    if (variant.copies) return copy(effect, time, variant, metal != 0);
     const Image output(effect, kOfxImageEffectOutputClipName, time);
     if (output.status) return output.status;
     void* data = output.data;

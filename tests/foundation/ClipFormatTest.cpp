@@ -57,6 +57,7 @@ TEST(ClipFormats, APluginIsGivenTheDepthItRendersAndTheComponentsItPrefers) {
               kOfxBitDepthShort);
     const Frame source = noiseFrame(6, 4);
     EXPECT_EQ(renderFrame(instance, source, nullptr), stored(source, rgb8));
+    EXPECT_EQ(renderFrame(instance, source, metalDevice()), stored(source, rgb8)) << "in Metal buffers";
     EXPECT_THROW(renderFrame(instance, source, &device()), std::invalid_argument) << "it renders in host memory only";
 }
 
