@@ -5,11 +5,7 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using nlohmann::json;
 using testing::Contains;
-using testing::ElementsAre;
-using testing::IsEmpty;
 
 class ChangeBrackets : public LinkedPlugin {
 protected:

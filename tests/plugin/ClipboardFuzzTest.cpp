@@ -7,9 +7,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using nlohmann::json;
-
 /// The values of one tool, by their JSON keys.
 struct ToolParams {
     struct Entry {

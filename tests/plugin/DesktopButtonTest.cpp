@@ -6,12 +6,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using nlohmann::json;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
-
 class DesktopButtons : public LinkedPlugin {
 protected:
     std::filesystem::path lutFile = scratchFolder() / "look.cube";

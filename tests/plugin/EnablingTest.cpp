@@ -4,9 +4,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using testing::IsEmpty;
-
 using Names = std::set<std::string>;
 
 /// The identifiers that `prefix` and each of the words make.

@@ -4,8 +4,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-
 using FilmTraitsPresets = LinkedPlugin;
 
 TEST_F(FilmTraitsPresets, FilmSaturationDefaultsAndValuesFollowItsTable) {

@@ -12,6 +12,14 @@
 
 namespace vl::test {
 
+// What the tests of the linked plug-in speak of.
+using host::Value;
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+
 struct RecordedRun {
     bool metal = false;
     void* queue = nullptr;

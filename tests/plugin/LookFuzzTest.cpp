@@ -10,9 +10,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using nlohmann::json;
-
 constexpr int kCases = 3000;
 
 /// Raw texts that take a value's place: wrong types, numbers JSON cannot hold, NaN, bytes that are not UTF-8, deep

@@ -6,12 +6,6 @@ namespace vl::test {
 namespace {
 
 namespace fs = std::filesystem;
-using host::Value;
-using nlohmann::json;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::ThrowsMessage;
 
 TEST_F(Looks, ThePacksAndTheLooksOfTheChosenPackAreListedInByteOrder) {
     for (const char* file : {"b.vlprofile", "A.vlprofile", "Look 2.vlprofile", "x.VLPROFILE", ".vlprofile",

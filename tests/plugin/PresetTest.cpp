@@ -5,10 +5,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using testing::ElementsAre;
-using testing::IsEmpty;
-
 using Presets = LinkedPlugin;
 
 TEST_F(Presets, SettingDefaultsMovesNoValueAndApplyingMovesThemAll) {

@@ -4,8 +4,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-
 using Resets = LinkedPlugin;
 
 TEST_F(Resets, EachButtonSetsItsToolToTheDefaultsInForceButNotItsSwitch) {

@@ -4,13 +4,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-using nlohmann::json;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::ThrowsMessage;
-
 using Sections = LinkedPlugin;
 
 const std::set<std::string> kDisplaySwitches{"cu_draw_charts", "fd_draw_density_chart", "fd_draw_smoothness_chart"};

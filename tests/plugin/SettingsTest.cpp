@@ -5,8 +5,6 @@
 namespace vl::test {
 namespace {
 
-using host::Value;
-
 /// In the order in which they are probed: the strengths that diffusion offers narrow with its preset, and stand at
 /// their first positions, those of the enum, until the preset moves.
 const std::vector<std::string> kPresetsThatMoveOthers{"df_strength", "df_preset", "fm_preset", "le_preset"};

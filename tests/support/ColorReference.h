@@ -39,6 +39,12 @@ const Gamut& gamutNamed(const std::string& name);
 Vec convert(const Vec& rgb, const Gamut& from, const Gamut& to);
 
 Vec times(const Mat& m, const Vec& v);
+inline Vec times(const Vec& v, double k) { return {v[0] * k, v[1] * k, v[2] * k}; }
+/// From `a` at 0 to `b` at 1.
+inline Vec mix(const Vec& a, const Vec& b, double t) {
+    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
+}
+inline Vec grey(double level) { return {level, level, level}; }
 /// The x for which m · x = v.
 Vec solve(const Mat& m, const Vec& v);
 Vec bradford(const Vec& xyz, Chromaticity from, Chromaticity to);

@@ -79,6 +79,12 @@ Frame rampsAndGreys(int width, int height) {
     });
 }
 
+Frame rampsAndGreysWith(const std::vector<Pixel>& extra) {
+    Frame frame = rampsAndGreys();
+    std::ranges::copy(extra, frame.pixels.begin() + 1);
+    return frame;
+}
+
 void expectFiniteOverEverySlider(host::Instance& instance, const std::string& prefix, const Frame& source,
                                  double pathTolerance) {
     for (const host::Param& param : instance.effect().params) {

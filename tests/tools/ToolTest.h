@@ -6,6 +6,8 @@
 
 namespace vl::test {
 
+using reference::Vec;
+
 /// An instance of the bundle that reads and writes linear light in BT.709 primaries, so that the numbers a test sees
 /// are the tools' own.
 struct ToolTest : testing::Test {
@@ -42,6 +44,8 @@ Frame row(const std::vector<Pixel>& pixels);
 
 /// Rows of hues all round the circle at several saturations and exposures, then greys from black to far above white.
 Frame rampsAndGreys(int width = 48, int height = 24);
+/// The same, with `extra` in place of the colours from the second pixel on.
+Frame rampsAndGreysWith(const std::vector<Pixel>& extra);
 
 /// Sets each double parameter whose identifier starts with `prefix` in turn to its minimum, its maximum and three
 /// values between, the others staying as they are, and expects every channel of every rendered pixel to be finite.

@@ -9,7 +9,8 @@ namespace vl::test {
 namespace {
 
 using host::Instance;
-using reference::Vec;
+using reference::grey;
+using reference::mix;
 
 const std::vector<std::string> kCharts{"ic_hald_image",     "ic_gray_ramp",  "ic_smoothness_chart", "ic_exposure_ramp",
                                        "ic_mid_gray_patch", "ic_skin_chart", "ic_draw_colorchecker"};
@@ -18,12 +19,6 @@ const std::vector<std::string> kCharts{"ic_hald_image",     "ic_gray_ramp",  "ic
 constexpr Pixel kBackground{0.3f, 0.2f, 0.1f, 1};
 
 Vec hsv(double hue, double saturation, double value) { return reference::fromHsv(hue, saturation, value); }
-
-Vec mix(const Vec& a, const Vec& b, double t) {
-    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
-}
-
-Vec grey(double value) { return {value, value, value}; }
 
 /// L*a*b* relative to `white`, in linear BT.709, by the chart's road: adapted to the equal-energy white, then to D65.
 Vec labInRec709(const Vec& lab, reference::Chromaticity white) {

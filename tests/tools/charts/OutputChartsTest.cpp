@@ -9,15 +9,12 @@ namespace vl::test {
 namespace {
 
 using host::Instance;
-using reference::Vec;
+using reference::grey;
+using reference::mix;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
 
 Vec hsv(double hue, double saturation, double value) { return reference::fromHsv(hue, saturation, value); }
-Vec grey(double value) { return {value, value, value}; }
-Vec mix(const Vec& a, const Vec& b, double t) {
-    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
-}
 
 Vec inGamut(const Vec& rec709, const std::string& gamut) {
     return reference::convert(rec709, reference::gamutNamed("PRIMARIES_REC709"), reference::gamutNamed(gamut));

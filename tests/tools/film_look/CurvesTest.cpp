@@ -7,8 +7,6 @@
 namespace vl::test {
 namespace {
 
-using reference::Vec;
-
 Zones operator+(const Zones& a, const Zones& b) {
     return {a.blacks + b.blacks, a.undertones + b.undertones, a.gamma + b.gamma, a.highlights + b.highlights,
             a.whites + b.whites};

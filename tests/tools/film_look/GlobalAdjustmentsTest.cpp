@@ -7,8 +7,6 @@
 namespace vl::test {
 namespace {
 
-using reference::Vec;
-
 // A black body at `kelvin` by Krystek's approximation, moved off the Planckian locus by `tint` in CIE 1960 (u, v).
 Vec blackBodyXYZ(double kelvin, double tint) {
     const double t = kelvin, t2 = t * t;

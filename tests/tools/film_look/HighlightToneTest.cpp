@@ -7,8 +7,6 @@
 namespace vl::test {
 namespace {
 
-using reference::Vec;
-
 /// The fully saturated colour of a hexcone hue in degrees.
 Vec hueColour(double degrees) {
     const double sector = std::fmod(std::fmod(degrees, 360) + 360, 360) / 60;

@@ -9,14 +9,12 @@ namespace {
 
 using reference::cylindrical;
 using reference::fromCylindrical;
-using reference::Vec;
+using reference::grey;
 using std::numbers::pi;
 
 Vec colour(double hueDegrees, double saturation, double mean) {
     return fromCylindrical({hueDegrees * pi / 180, saturation, mean});
 }
-
-Vec grey(double level) { return {level, level, level}; }
 
 // The default distance curve: a cubic from (0, 0) with slope 0 that rejoins the identity at 0.5 with slope 1.
 double pulled(double distance) {

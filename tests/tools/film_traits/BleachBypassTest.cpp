@@ -11,12 +11,12 @@ struct BleachBypass : ToolTest {
 
 /// Colours of every kind, negative ones among them, with exact greys at black, mid grey and white.
 Frame colours() {
-    Frame frame = rampsAndGreys();
-    const Pixel extra[] = {
-        {0, 0, 0, 1},    {0.18f, 0.18f, 0.18f, 1}, {1, 1, 1, 1}, {-0.2f, 0.1f, 0.05f, 1}, {-0.3f, -0.2f, -0.1f, 1},
-        {40, 2, 0.5f, 1}};
-    std::ranges::copy(extra, frame.pixels.begin() + 1);
-    return frame;
+    return rampsAndGreysWith({{0, 0, 0, 1},
+                              {0.18f, 0.18f, 0.18f, 1},
+                              {1, 1, 1, 1},
+                              {-0.2f, 0.1f, 0.05f, 1},
+                              {-0.3f, -0.2f, -0.1f, 1},
+                              {40, 2, 0.5f, 1}});
 }
 
 /// The silver layer in double precision.

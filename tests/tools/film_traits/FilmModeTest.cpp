@@ -8,10 +8,7 @@ struct FilmMode : ToolTest {
 };
 
 Frame colours() {
-    Frame frame = rampsAndGreys();
-    const Pixel extra[] = {{1, 1, 1, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {-0.5f, 2, 0.25f, 1}};
-    std::ranges::copy(extra, frame.pixels.begin() + 1);
-    return frame;
+    return rampsAndGreysWith({{1, 1, 1, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {-0.5f, 2, 0.25f, 1}});
 }
 
 TEST_F(FilmMode, EachModeWeighsOrMovesTheChannels) {

@@ -95,14 +95,11 @@ struct FilmSat : ToolTest {
 
 /// The ramps, with pixels at mid grey brightness, 5 stops above it, at a mean of 0 and below.
 Frame colours() {
-    Frame frame = rampsAndGreys();
-    const Pixel extra[] = {{0.3f, 0.15f, 0.09f, 1},
-                           {5.76f, 7.5f, 3.9f, 1},
-                           {0, 0, 0, 1},
-                           {-0.2f, 0.15f, 0.05f, 1},
-                           {-0.3f, -0.1f, 0.02f, 1}};
-    std::ranges::copy(extra, frame.pixels.begin() + 1);
-    return frame;
+    return rampsAndGreysWith({{0.3f, 0.15f, 0.09f, 1},
+                              {5.76f, 7.5f, 3.9f, 1},
+                              {0, 0, 0, 1},
+                              {-0.2f, 0.15f, 0.05f, 1},
+                              {-0.3f, -0.1f, 0.02f, 1}});
 }
 
 TEST_F(FilmSat, ShapesEachBandAndLimitsTheSaturation) {

@@ -8,7 +8,6 @@
 namespace vl::test {
 namespace {
 
-using reference::Vec;
 using std::numbers::pi;
 
 const double kSkinHue = reference::cylindrical(reference::referenceSkin(reference::gamuts()[5]))[0] * 180 / pi;

@@ -9,7 +9,8 @@ namespace {
 
 using reference::cylindrical;
 using reference::fromCylindrical;
-using reference::Vec;
+using reference::mix;
+using reference::times;
 using std::numbers::pi;
 
 const Vec kSkin = cylindrical(reference::referenceSkin(reference::gamuts()[5]));
@@ -17,11 +18,6 @@ const Vec kSkin = cylindrical(reference::referenceSkin(reference::gamuts()[5]));
 /// A colour `degrees` from the skin hue.
 Vec nearSkin(double degrees, double saturation, double mean) {
     return fromCylindrical({kSkin[0] + degrees * pi / 180, saturation, mean});
-}
-
-Vec times(const Vec& v, double k) { return {v[0] * k, v[1] * k, v[2] * k}; }
-Vec mixed(const Vec& a, const Vec& b, double t) {
-    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
 }
 
 /// The weights that fall with the distance from the skin hue.
@@ -45,7 +41,7 @@ Vec popped(const Vec& rgb, double pop) {
     const double ab[2] = {colour[1] * std::cos(colour[0]), colour[1] * std::sin(colour[0])};
     const double along = std::max(ab[0] * u[0] + ab[1] * u[1], kSkin[1]);
     const double distance = std::hypot(ab[0] - along * u[0], ab[1] - along * u[1]);
-    return mixed(rgb, out, std::exp2(-std::pow(distance / (kSkin[1] / 2), 2)));
+    return mix(rgb, out, std::exp2(-std::pow(distance / (kSkin[1] / 2), 2)));
 }
 
 struct SkinTool : ToolTest {
@@ -81,7 +77,7 @@ TEST_F(SkinTool, RadiantLiftsColoursAlongSkinsDirection) {
 TEST_F(SkinTool, RosyAndSaturateScaleTheTwoAxesAroundSkin) {
     const double mean = 0.25, sat = 0.2;
     const auto rosy = [&](double degrees, double factor) {
-        return mixed(nearSkin(degrees, sat, mean), nearSkin(degrees, sat * factor, mean), rosyMask(degrees));
+        return mix(nearSkin(degrees, sat, mean), nearSkin(degrees, sat * factor, mean), rosyMask(degrees));
     };
     expectPixels({
         {"rosy",

@@ -8,7 +8,9 @@ namespace vl::test {
 namespace {
 
 using reference::fromCylindrical;
-using reference::Vec;
+using reference::grey;
+using reference::mix;
+using reference::times;
 using std::numbers::pi;
 
 struct Sector {
@@ -33,12 +35,6 @@ double smoothstep(double a) {
     a = std::clamp(a, 0.0, 1.0);
     return a * a * a * (a * (6 * a - 15) + 10);
 }
-
-Vec times(const Vec& v, double k) { return {v[0] * k, v[1] * k, v[2] * k}; }
-Vec mixed(const Vec& a, const Vec& b, double t) {
-    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
-}
-Vec grey(double level) { return {level, level, level}; }
 
 // Neutrals lie 0.3 / 1.3 of the way into the selection, which runs from -0.3 times the target chroma to the target.
 const double kGreyMask = smoothstep(0.3 / 1.3);
@@ -78,14 +74,14 @@ TEST_F(SkyAndFoliage, ChangeTheSelectedColours) {
              {{tool("exposure"), 1.0}},
              {target, tool.offTarget(0, 0.5, 0.18), weak, aside, opposite, grey(0.18)},
              {times(target, std::exp2(0.4)), times(tool.offTarget(0, 0.5, 0.18), std::exp2(0.5)),
-              mixed(weak, times(weak, std::exp2(0.1)), weakMask), aside, opposite, grey(0.18)}},
+              mix(weak, times(weak, std::exp2(0.1)), weakMask), aside, opposite, grey(0.18)}},
             {"depth", {{tool("depth"), 1.0}}, {target}, {tool.offTarget(0, 0.6, 0.18 * std::exp2(-3 * 0.4))}},
             {"saturation", {{tool("saturation"), 0.0}}, {target, opposite}, {grey(0.18), opposite}},
             {"contrast",
              {{tool("contrast"), 1.6}},
              {bright, dark, greyLevel},
              {contrasted(bright), contrasted(dark),
-              mixed(greyLevel, grey(tool.contrasted(greyLevel[0], 1.6)), kGreyMask)}},
+              mix(greyLevel, grey(tool.contrasted(greyLevel[0], 1.6)), kGreyMask)}},
             {"hue",
              {{tool("hue"), 20.0}},
              {target, tool.offTarget(0, 0.05, 2), tool.offTarget(60, 0.3, 0.18), grey(0.5)},
