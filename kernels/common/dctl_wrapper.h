@@ -2,7 +2,8 @@
 //
 // An entry kernel runs one thread per output pixel. Its arguments are its inputs (Metal slots 0 and 1), its output
 // (slot 8) and then __ENTRY_ARGUMENTS__. A thread outside p_Width × p_Height returns without writing. A colour tool's
-// entry is one line, __COLOR_TOOL_KERNEL__ or __COLOR_TOOL_KERNEL_WITH_SETUP__, at the end of this file.
+// entry is one line, __COLOR_TOOL_KERNEL__ or __COLOR_TOOL_KERNEL_WITH_SETUP__, and so is that of a tool of two inputs,
+// __TWO_INPUT_TOOL_KERNEL__, at the end of this file.
 #ifndef DCTL_WRAPPER_H
 #define DCTL_WRAPPER_H
 
@@ -189,6 +190,24 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int wi
     __COLOR_TOOL_ENTRY__(name, params_t, \
                          __FRAME_CONSTANTS__(frame_t, frame, setup(__ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__)), \
                          pixel_transform(__COLOR_TOOL_PIXEL__, __ENTRY_PARAMS__, frame))
+
+// The entry kernel of a tool of two inputs, whose second holds what the engine worked out for each pixel, such as a
+// blur of the first: transform(p_Width, p_Height, p_X, p_Y, rgb, ..., params, color_space) gives the pixel's RGB from
+// its RGB as a float3 and the macro's last arguments, expressions of `second`, the second input's pixel at that place.
+// Rows count from the bottom, and each pixel's alpha is kept.
+#define __TWO_INPUT_TOOL_KERNEL__(name, transform, params_t, ...) \
+    __KERNEL__ void name(__INPUT_BUFFER__(p_Input, 0), __INPUT_BUFFER__(p_Input2, 1), __OUTPUT_BUFFER__(p_Output), \
+                         __ENTRY_ARGUMENTS__(params_t)) { \
+        const int x = __ENTRY_X__, y = __ENTRY_Y__; \
+        if (x >= p_Width || y >= p_Height) return; \
+        float4 pixel = _buf2d(p_Input, x, y, p_Width); \
+        if (__ENTRY_PARAMS__.enable) { \
+            const float4 second = _buf2d(p_Input2, x, y, p_Width); \
+            pixel.xyz = transform(p_Width, p_Height, x, p_Height - 1 - y, pixel.xyz, __VA_ARGS__, __ENTRY_PARAMS__, \
+                                  __ENTRY_COLOR_SPACE__); \
+        } \
+        _buf2d_write(p_Output, x, y, p_Width, pixel); \
+    }
 
 #define __COLOR_TOOL_PIXEL__ p_Width, p_Height, x, p_Height - 1 - y, pixel.x, pixel.y, pixel.z
 

@@ -46,8 +46,8 @@ TEST(Programs, EveryOpenCLTextCompilesAloneAndHasAMetalTwinWithTheSameKernel) {
         if (name.starts_with("FFTOpenCL") || name.starts_with("MipMapGeneration")) continue;
         // An entry kernel, written out or made by a macro of the vocabulary, at the start of a line.
         std::smatch entry;
-        ASSERT_TRUE(
-            std::regex_search(text, entry, std::regex("\n(__KERNEL__ void |__COLOR_TOOL_KERNEL\\w*__\\()\\w+[(,]")))
+        ASSERT_TRUE(std::regex_search(
+            text, entry, std::regex("\n(__KERNEL__ void |__(COLOR|TWO_INPUT)_TOOL_KERNEL\\w*__\\()\\w+[(,]")))
             << name;
         EXPECT_THAT(texts.at(name.substr(0, name.rfind("OpenCL")) + "Source"), HasSubstr(entry.str())) << name;
     }

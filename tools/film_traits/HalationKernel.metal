@@ -1,13 +1,3 @@
 #include "HalationTransform.h"
 
-__KERNEL__ void halationKernel(__BUFFER__ p_Input [[buffer(0)]], __BUFFER__ p_Input2 [[buffer(1)]],
-                               __BUFFER_WRITE__ p_Output [[buffer(8)]], __ENTRY_ARGUMENTS__(ha_params_t)) {
-    const int x = p_Position.x, y = p_Position.y;
-    if (x >= p_Width || y >= p_Height) return;
-    float4 pixel = _buf2d(p_Input, x, y, p_Width);
-    if (params.enable) {
-        const float3 blurred = _buf2d(p_Input2, x, y, p_Width).xyz;
-        pixel.xyz = halation_transform(p_Width, p_Height, x, y, pixel.xyz, blurred, params, color_space);
-    }
-    _buf2d_write(p_Output, x, y, p_Width, pixel);
-}
+__TWO_INPUT_TOOL_KERNEL__(halationKernel, halation_transform, ha_params_t, second.xyz)
