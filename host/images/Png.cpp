@@ -65,7 +65,11 @@ struct Layout {
 
 bool readLayout(PngFile& file, Layout& layout) {
     if (setjmp(png_jmpbuf(file.png))) return false;
+    // Every size that PNG allows reaches the host's own check, which says what the file claims, before libpng
+    // allocates its rows.
+    png_set_user_limits(file.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(file.png, file.info);
+    requireTakenSize(png_get_image_width(file.png, file.info), png_get_image_height(file.png, file.info));
     png_set_expand(file.png);
     png_set_interlace_handling(file.png);
     png_read_update_info(file.png, file.info);
@@ -129,7 +133,6 @@ Samples readPng(const std::filesystem::path& path) {
     PngFile file(path, false);
     Layout layout;
     if (!readLayout(file, layout)) file.fail();
-    requireTakenSize(layout.width, layout.height);
     std::vector<png_bytep> rows;
     const std::vector<png_byte> bytes = allocate(layout, rows);
     if (!readRows(file, rows.data())) file.fail();

@@ -369,10 +369,8 @@ TEST(ImageFiles, AFileClaimingMorePixelsThanTheHostTakesIsRefusedBeforeItIsRead)
         const char* name;
         uint32_t width, height;
     } cases[] = {
-        {"wide.png", 1000000, 1000000},  // as wide and high as libpng takes
-        {"tall.png", 300, 1000000},
-        {"huge.exr", 0x7fffffff, 0x7fffffff},
-        {"square.exr", 65536, 65536},
+        {"huge.png", 0x7fffffff, 0x7fffffff}, {"square.png", 1000000, 1000000}, {"tall.png", 300, 1000000},
+        {"huge.exr", 0x7fffffff, 0x7fffffff}, {"square.exr", 65536, 65536},
     };
     for (const auto& [name, width, height] : cases) {
         std::ofstream(folder / name, std::ios::binary) << claimingSize(folder / "small" / name, width, height);
