@@ -69,8 +69,12 @@ cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel ke
         clGetKernelWorkGroupInfo(kernel, device, CL_KERNEL_WORK_GROUP_SIZE, sizeof groupSize, &groupSize, nullptr);
     if (!CheckError(status, "Unable to get work group info")) return status;
 
-    const size_t local[] = {groupSize, 1};
-    const size_t global[] = {roundUp(width, groupSize), static_cast<size_t>(height)};
+    // As few groups to a row as the device allows, of one size: a row is then at most a thread per group too long,
+    // where a row rounded up to the largest group would leave most of a group idle (1920 of 4096 threads).
+    const size_t columns = std::max(width, 1);
+    const size_t groupsPerRow = (columns + groupSize - 1) / groupSize;
+    const size_t local[] = {(columns + groupsPerRow - 1) / groupsPerRow, 1};
+    const size_t global[] = {groupsPerRow * local[0], static_cast<size_t>(height)};
     return clEnqueueNDRangeKernel(inOrder(queue), kernel, 2, nullptr, global, local, 0, nullptr, nullptr);
 }
 
