@@ -1,12 +1,42 @@
 #include "ColorSpaceTransform.h"
 
+#if defined(__PIXEL_LANES__)
+// The eight pixels from x on, or the fewer that end the row, which go pixel by pixel. So does a change of primaries;
+// a change of transfer function alone runs in lanes, with the same curves.
+__DEVICE__ void color_space_transform_lanes(__BUFFER__ input, __BUFFER_WRITE__ output, int x, int y, int width,
+                                            int height, cst_params_t params) {
+    if (!__FIRST_OF_LANES__(x) || x >= width || y >= height) return;
+    const color_space_t source = params.source, dest = params.dest;
+    if (x + __PIXEL_LANES__ > width || (params.enable && source.primaries != dest.primaries)) {
+        for (int i = x; i < min(x + __PIXEL_LANES__, width); ++i) {
+            color_space_transform_pixel(input, output, i, y, width, height, params);
+        }
+        return;
+    }
+    pixel_lanes_t pixels = _buf2d_lanes(input, x, y, width);
+    if (params.enable && source.transfer_function != dest.transfer_function) {
+        pixels.r = encode_transfer_function(decode_transfer_function(pixels.r, source.transfer_function),
+                                            dest.transfer_function);
+        pixels.g = encode_transfer_function(decode_transfer_function(pixels.g, source.transfer_function),
+                                            dest.transfer_function);
+        pixels.b = encode_transfer_function(decode_transfer_function(pixels.b, source.transfer_function),
+                                            dest.transfer_function);
+    }
+    pixels.a = 1.0f;
+    _buf2d_write_lanes(output, x, y, width, pixels);
+}
+#define color_space_transform_entry color_space_transform_lanes
+#else
+#define color_space_transform_entry color_space_transform_pixel
+#endif
+
 // The graph's first and last nodes: one program, so that it is built once for both.
 __KERNEL__ void colorSpaceTransformInputKernel(__BUFFER__ p_Input, __BUFFER_WRITE__ p_Output,
                                                __ENTRY_ARGUMENTS__(cst_params_t)) {
-    color_space_transform_pixel(p_Input, p_Output, get_global_id(0), get_global_id(1), p_Width, p_Height, *params);
+    color_space_transform_entry(p_Input, p_Output, get_global_id(0), get_global_id(1), p_Width, p_Height, *params);
 }
 
 __KERNEL__ void colorSpaceTransformOutputKernel(__BUFFER__ p_Input, __BUFFER_WRITE__ p_Output,
                                                 __ENTRY_ARGUMENTS__(cst_params_t)) {
-    color_space_transform_pixel(p_Input, p_Output, get_global_id(0), get_global_id(1), p_Width, p_Height, *params);
+    color_space_transform_entry(p_Input, p_Output, get_global_id(0), get_global_id(1), p_Width, p_Height, *params);
 }

@@ -99,81 +99,106 @@ __DEVICE__ float powff(float base, float exponent) {
     return _copysignf(power, base);
 }
 
-// powff of each lane to its own exponent.
-__DEVICE__ float3 powff_f3(float3 base, float3 exponent) {
-    const float3 magnitude = _fabs(base);
-    float3 power = _exp2f(exponent * _log2f(magnitude));
-    power = select(power, select(power, splat3(0.0f), exponent > 0.0f), magnitude == 0.0f);
-    power = select(power, magnitude, exponent == 1.0f);
-    power = select(power, splat3(1.0f), exponent == 0.0f);
-    return _copysignf(power, base);
-}
-
-__DEVICE__ float3 powff3(float3 base, float exponent) { return powff_f3(base, splat3(exponent)); }
-
-// log2 and exp2 of three channels, within a few ulps of the language's own. On a CPU device OpenCL's vector forms of
-// them cost several times what this plain arithmetic does; a GPU's are fast already.
+// log2 and exp2 of several channels at once, within a few ulps of the language's own. On a CPU device OpenCL's vector
+// forms of them cost several times what this plain arithmetic does; a GPU's are fast already.
 #if defined(KERNEL_OPENCL)
 
-// The work is done in four lanes: arithmetic on three makes the compiler clear the fourth after every step.
-
-// From the exponent and the mantissa m, brought into [√½, √2): ln m = ln(1 + x) by a polynomial in x = m − 1 (the
+// For N lanes of a vector, N being 4 or 8 (eight pixels' channel at once, see __PIXEL_LANES__).
+//
+// log2: from the exponent and the mantissa m, brought into [√½, √2): ln m = ln(1 + x) by a polynomial in x = m − 1 (the
 // one of Cephes' logf), without a division.
-__DEVICE__ float3 log2_f3(float3 x3) {
-    const float4 x = (float4)(x3, 1.0f);
-    const int4 subnormal = x < 0x1p-126f;
-    const int4 bits = as_int4(select(x, x * 0x1p24f, subnormal));
-    float4 mantissa = as_float4((bits & 0x007fffff) | 0x3f800000);
-    const int4 high = mantissa > 1.41421356f;
-    mantissa = select(mantissa, 0.5f * mantissa, high);
-    const int4 exponent = ((bits >> 23) & 0xff) - 127 - (subnormal & 24) - high;
-    const float4 m = mantissa - 1.0f, m2 = m * m;
-    float4 p = fma(m, 7.0376836292e-2f, -1.1514610310e-1f);
-    p = fma(m, p, 1.1676998740e-1f);
-    p = fma(m, p, -1.2420140846e-1f);
-    p = fma(m, p, 1.4249322787e-1f);
-    p = fma(m, p, -1.6668057665e-1f);
-    p = fma(m, p, 2.0000714765e-1f);
-    p = fma(m, p, -2.4999993993e-1f);
-    p = fma(m, p, 3.3333331174e-1f);
-    const float4 ln = fma(m2 * m, p, fma(-0.5f, m2, m));
-    float4 result = fma(ln, 1.44269504f, convert_float4(exponent));
-    result = select(result, x, x == INFINITY);
-    result = select(result, (float4)(-INFINITY), x == 0.0f);
-    return select(result, (float4)(NAN), !(x >= 0.0f)).xyz;
-}
+//
+// exp2: 2^n · 2^f with n the nearest integer and |f| ≤ ½; 2^n is made in two halves, so that it never leaves the range
+// of a float's exponent on the way. Results below 2^-125.5 are 0: arithmetic on subnormal numbers is slower by a factor
+// of a hundred on a CPU, and a power that tends to 0 goes through them. Adding 1.5 · 2^23 rounds to an integer, which
+// then stands in the mantissa's low bits.
+// clang-format off
+#define __LOG2_EXP2_LANES__(N) \
+    __DEVICE__ __OVERLOADABLE__ float##N log2_lanes(float##N x) { \
+        const int##N subnormal = x < 0x1p-126f; \
+        const int##N bits = as_int##N(select(x, x * 0x1p24f, subnormal)); \
+        float##N mantissa = as_float##N((bits & 0x007fffff) | 0x3f800000); \
+        const int##N high = mantissa > 1.41421356f; \
+        mantissa = select(mantissa, 0.5f * mantissa, high); \
+        const int##N exponent = ((bits >> 23) & 0xff) - 127 - (subnormal & 24) - high; \
+        const float##N m = mantissa - 1.0f, m2 = m * m; \
+        float##N p = fma(m, 7.0376836292e-2f, -1.1514610310e-1f); \
+        p = fma(m, p, 1.1676998740e-1f); \
+        p = fma(m, p, -1.2420140846e-1f); \
+        p = fma(m, p, 1.4249322787e-1f); \
+        p = fma(m, p, -1.6668057665e-1f); \
+        p = fma(m, p, 2.0000714765e-1f); \
+        p = fma(m, p, -2.4999993993e-1f); \
+        p = fma(m, p, 3.3333331174e-1f); \
+        const float##N ln = fma(m2 * m, p, fma(-0.5f, m2, m)); \
+        float##N result = fma(ln, 1.44269504f, convert_float##N(exponent)); \
+        result = select(result, x, x == INFINITY); \
+        result = select(result, (float##N)(-INFINITY), x == 0.0f); \
+        return select(result, (float##N)(NAN), !(x >= 0.0f)); \
+    } \
+    __DEVICE__ __OVERLOADABLE__ float##N exp2_lanes(float##N x) { \
+        const float##N clamped = fmin(fmax(x, -125.5f), 129.0f); \
+        const float##N shifted = clamped + 0x1.8p23f; \
+        const int##N n = as_int##N(shifted) - 0x4b400000, first = n >> 1; \
+        const float##N t = (clamped - (shifted - 0x1.8p23f)) * 0.693147181f; \
+        float##N fraction = fma(t, 0.000198412698f, 0.00138888889f); \
+        fraction = fma(t, fraction, 0.00833333333f); \
+        fraction = fma(t, fraction, 0.0416666667f); \
+        fraction = fma(t, fraction, 0.166666667f); \
+        fraction = fma(t, fraction, 0.5f); \
+        fraction = fma(t, fraction, 1.0f); \
+        fraction = fma(t, fraction, 1.0f); \
+        const float##N result = fraction * as_float##N((first + 127) << 23) * as_float##N((n - first + 127) << 23); \
+        return select(select(result, (float##N)(0.0f), x < -125.5f), x, isnan(x)); \
+    }
+// clang-format on
 
-// 2^n · 2^f with n the nearest integer and |f| ≤ ½; 2^n is made in two halves, so that it never leaves the range of a
-// float's exponent on the way. Results below 2^-125.5 are 0: arithmetic on subnormal numbers is slower by a factor of
-// a hundred on a CPU, and a power that tends to 0 goes through them.
-__DEVICE__ float3 exp2_f3(float3 x3) {
-    const float4 x = (float4)(x3, 0.0f);
-    const float4 clamped = fmin(fmax(x, -125.5f), 129.0f);
-    // Adding 1.5 · 2^23 rounds to an integer, which then stands in the mantissa's low bits.
-    const float4 shifted = clamped + 0x1.8p23f;
-    const int4 n = as_int4(shifted) - 0x4b400000, first = n >> 1;
-    const float4 t = (clamped - (shifted - 0x1.8p23f)) * 0.693147181f;
-    float4 fraction = fma(t, 0.000198412698f, 0.00138888889f);
-    fraction = fma(t, fraction, 0.00833333333f);
-    fraction = fma(t, fraction, 0.0416666667f);
-    fraction = fma(t, fraction, 0.166666667f);
-    fraction = fma(t, fraction, 0.5f);
-    fraction = fma(t, fraction, 1.0f);
-    fraction = fma(t, fraction, 1.0f);
-    const float4 result = fraction * as_float4((first + 127) << 23) * as_float4((n - first + 127) << 23);
-    return select(select(result, (float4)(0.0f), x < -125.5f), x, isnan(x)).xyz;
-}
+__LOG2_EXP2_LANES__(4)
+#if defined(__PIXEL_LANES__)
+__LOG2_EXP2_LANES__(8)
+#endif
+
+// Three channels are worked in four lanes: arithmetic on three makes the compiler clear the fourth after every step.
+__DEVICE__ __OVERLOADABLE__ float3 log2_lanes(float3 x) { return log2_lanes((float4)(x, 1.0f)).xyz; }
+__DEVICE__ __OVERLOADABLE__ float3 exp2_lanes(float3 x) { return exp2_lanes((float4)(x, 0.0f)).xyz; }
 
 #else
 
-__DEVICE__ float3 log2_f3(float3 x) { return _log2f(x); }
-__DEVICE__ float3 exp2_f3(float3 x) { return _exp2f(x); }
+__DEVICE__ float3 log2_lanes(float3 x) { return _log2f(x); }
+__DEVICE__ float3 exp2_lanes(float3 x) { return _exp2f(x); }
 
 #endif
 
-// A power of a base that is not negative, to a positive exponent, for an error that grows with the magnitude of the
-// result's logarithm.
-__DEVICE__ float3 pow_positive3(float3 base, float3 exponent) { return exp2_f3(exponent * log2_f3(base)); }
+__DEVICE__ float3 log2_f3(float3 x) { return log2_lanes(x); }
+__DEVICE__ float3 exp2_f3(float3 x) { return exp2_lanes(x); }
+
+// For a vector type T: powff of each lane to its own exponent, and a power of a base that is not negative, to a
+// positive exponent, for an error that grows with the magnitude of the result's logarithm.
+// clang-format off
+#define __LANE_POWERS__(T) \
+    __DEVICE__ __OVERLOADABLE__ T powff_lanes(T base, T exponent) { \
+        const T magnitude = _fabs(base); \
+        T power = _exp2f(exponent * _log2f(magnitude)); \
+        power = select(power, select(power, (T)(0.0f), exponent > 0.0f), magnitude == 0.0f); \
+        power = select(power, magnitude, exponent == 1.0f); \
+        power = select(power, (T)(1.0f), exponent == 0.0f); \
+        return _copysignf(power, base); \
+    } \
+    __DEVICE__ __OVERLOADABLE__ T pow_positive_lanes(T base, T exponent) { \
+        return exp2_lanes(exponent * log2_lanes(base)); \
+    }
+// clang-format on
+
+__LANE_POWERS__(float3)
+#if defined(__PIXEL_LANES__)
+__LANE_POWERS__(float8)
+#endif
+
+__DEVICE__ float3 powff_f3(float3 base, float3 exponent) { return powff_lanes(base, exponent); }
+
+__DEVICE__ float3 powff3(float3 base, float exponent) { return powff_f3(base, splat3(exponent)); }
+
+__DEVICE__ float3 pow_positive3(float3 base, float3 exponent) { return pow_positive_lanes(base, exponent); }
 
 __DEVICE__ float powf2(float x) { return x * x; }
 

@@ -48,6 +48,8 @@
 #define _mix(x, y, a) mix(x, y, a)
 #define _as_uint(x) as_type<uint>(x)
 
+#define __OVERLOADABLE__
+
 constexpr sampler linearPixelSampler(coord::pixel, address::clamp_to_edge, filter::linear);
 constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_edge, filter::linear,
                                           mip_filter::linear);
@@ -109,6 +111,9 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int 
 #define _mix(x, y, a) ((x) * (1.0f - (a)) + (y) * (a))
 #define _as_uint(x) as_uint(x)
 
+// Functions of one name for several types, as C++ has them.
+#define __OVERLOADABLE__ __attribute__((overloadable))
+
 __constant sampler_t linearPixelSampler = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
 __constant sampler_t linearNormalizedPixelSampler =
     CLK_NORMALIZED_COORDS_TRUE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
@@ -136,6 +141,38 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int wi
     }
 #undef LEVEL
 }
+
+// A program compiled for a processor rather than a GPU. Such a device runs a group's threads one after another, each
+// in vectors of four floats at best, and never across threads, so an entry kernel may instead give eight pixels to one
+// thread, a vector of eight per channel, which the processor takes whole (AVX2), or in two halves.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__)
+#define __PIXEL_LANES__ 8
+
+// Eight pixels side by side, in lanes 0 to 7.
+typedef struct {
+    float8 r, g, b, a;
+} pixel_lanes_t;
+
+__DEVICE__ pixel_lanes_t _buf2d_lanes(__BUFFER__ buf, int x, int y, int width) {
+    const int start = ((y) * (width) + (x)) * 4;
+    const float16 low = vload16(0, buf + start), high = vload16(0, buf + start + 16);
+    const pixel_lanes_t pixels = {(float8)(low.s048c, high.s048c), (float8)(low.s159d, high.s159d),
+                                  (float8)(low.s26ae, high.s26ae), (float8)(low.s37bf, high.s37bf)};
+    return pixels;
+}
+
+__DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width, pixel_lanes_t p) {
+    const int start = ((y) * (width) + (x)) * 4;
+    vstore16((float16)(p.r.s0, p.g.s0, p.b.s0, p.a.s0, p.r.s1, p.g.s1, p.b.s1, p.a.s1,
+                       p.r.s2, p.g.s2, p.b.s2, p.a.s2, p.r.s3, p.g.s3, p.b.s3, p.a.s3), 0, buf + start);
+    vstore16((float16)(p.r.s4, p.g.s4, p.b.s4, p.a.s4, p.r.s5, p.g.s5, p.b.s5, p.a.s5,
+                       p.r.s6, p.g.s6, p.b.s6, p.a.s6, p.r.s7, p.g.s7, p.b.s7, p.a.s7), 0, buf + start + 16);
+}
+
+// The thread of a one-thread-per-pixel grid that stands for the eight pixels from its own on, or false for the seven
+// threads after it, which return at once.
+#define __FIRST_OF_LANES__(x) ((x) % __PIXEL_LANES__ == 0)
+#endif
 
 #else
 #error "Define KERNEL_METAL or KERNEL_OPENCL."
