@@ -14,11 +14,23 @@ __DEVICE__ float norm_f3(float3 a) { return _sqrtf(dot_product(a, a)); }
 
 // The same over the whole float range: the squares of channels above about 1e19 overflow, and those below about 1e-19
 // underflow. Scaling by a power of two is exact, so the values between get the very same result as from norm_f3.
-__DEVICE__ float norm_f3_unbounded(float3 a) {
-    const float largest = _fmaxf(_fabs(a.x), _fmaxf(_fabs(a.y), _fabs(a.z)));
-    const float scale = largest > 0x1p60f ? 0x1p-64f : largest < 0x1p-60f ? 0x1p64f : 1.0f;
-    return norm_f3(a * scale) / scale;
-}
+// norm_unbounded takes the channels apart, of one pixel (float) or of eight (float8, on a processor).
+// clang-format off
+#define __NORM_UNBOUNDED__(T) \
+    __DEVICE__ __OVERLOADABLE__ T norm_unbounded(T x, T y, T z) { \
+        const T largest = _fmaxf(_fabs(x), _fmaxf(_fabs(y), _fabs(z))); \
+        const T scale = select(select((T)(1.0f), (T)(0x1p64f), largest < 0x1p-60f), (T)(0x1p-64f), largest > 0x1p60f); \
+        const T sx = x * scale, sy = y * scale, sz = z * scale; \
+        return _sqrtf(sx * sx + sy * sy + sz * sz) / scale; \
+    }
+// clang-format on
+
+__NORM_UNBOUNDED__(float)
+#if defined(__PIXEL_LANES__)
+__NORM_UNBOUNDED__(float8)
+#endif
+
+__DEVICE__ float norm_f3_unbounded(float3 a) { return norm_unbounded(a.x, a.y, a.z); }
 
 __DEVICE__ float3 unit_vec(float3 a) { return a / norm_f3(a); }
 
