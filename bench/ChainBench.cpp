@@ -1,4 +1,4 @@
-// chain_bench [WIDTH HEIGHT]
+// chain_bench [WIDTH HEIGHT] [blur | diffusion]
 //
 // The engine's two spatial chains as the graph runs them, against the floor of their passes: the two-pass blur with
 // its copy into an image and its mip levels, at four radii; and the diffusion chain of FFT nodes (packing with mirror
@@ -207,12 +207,15 @@ int main(int argc, char** argv) try {
     const host::OpenCLDevice device(CL_QUEUE_PROFILING_ENABLE);
     bench::printMachine();
     std::vector<std::pair<int, int>> sizes{{1920, 1080}, {3840, 2160}};
-    if (argc == 3) sizes = {{std::stoi(argv[1]), std::stoi(argv[2])}};
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The last argument may name the one chain to time.
+    const std::string only = arguments.size() % 2 ? arguments.back() : "";
+    if (arguments.size() >= 2) sizes = {{std::stoi(arguments[0]), std::stoi(arguments[1])}};
     for (const auto& [width, height] : sizes) {
         std::printf("%d x %d\n", width, height);
         const bench::Floor floor(device, static_cast<size_t>(width) * height);
-        blurs(device, floor, width, height);
-        diffusion(device, floor, width, height);
+        if (only != "diffusion") blurs(device, floor, width, height);
+        if (only != "blur") diffusion(device, floor, width, height);
     }
     return 0;
 } catch (const std::exception& error) {

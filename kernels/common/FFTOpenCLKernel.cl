@@ -96,14 +96,18 @@ __kernel void fftReducePartial(__global const float4* input, __global float4* pa
     const uint step = REDUCE_THREADS * REDUCE_THREADS, width = src_width;
     const uint step_x = step % width, step_y = step / width;
     float4 sum = 0.0f;
-    for (uint i = get_global_id(0), x = i % width, y = i / width; i < num_pixels; i += step) {
-        sum += picture_pixel(input, x, y, src_width, picture);
+    // The group's threads take one pixel each, then the next step, together: a processor that runs them one after
+    // another then reads one run of memory after the other, not a pixel from every run at once.
+    for (uint start = get_group_id(0) * REDUCE_THREADS, i = get_global_id(0), x = i % width, y = i / width;
+         start < num_pixels; start += step, i += step) {
+        if (i < num_pixels) sum += picture_pixel(input, x, y, src_width, picture);
         x += step_x;
         y += step_y;
         if (x >= width) {
             x -= width;
             ++y;
         }
+        barrier(CLK_LOCAL_MEM_FENCE);
     }
     store_group_sum(sum, sums, partial_sums + get_group_id(0));
 }
