@@ -93,6 +93,7 @@ struct FFTOpenCLKernelImpl {
     cl::Memory singleInputBuffer, tempBuffer, partialSumBuffer, sumBuffer;
     RowPlan rows, columns;
     cl_int blockCapacity = 1024;  ///< Elements of local memory for a row's leading stages.
+    cl_int stripRowCapacity = 0;  ///< The longest row that a strip pass reads into local memory, in pairs.
     bool buffersReady = false;
 
     int fftW() const { return rows.length; }
@@ -110,6 +111,12 @@ struct FFTOpenCLKernelImpl {
         cl_ulong localBytes = 0;
         if (clGetDeviceInfo(device, CL_DEVICE_LOCAL_MEM_SIZE, sizeof localBytes, &localBytes, nullptr) == CL_SUCCESS) {
             blockCapacity = static_cast<cl_int>(std::min<cl_ulong>(kLargestBlock, localBytes / 2 / sizeof(cl_float4)));
+            // A strip pass has no other local arrays; a quarter is left for the driver.
+            stripRowCapacity = static_cast<cl_int>(localBytes / 4 * 3 / sizeof(cl_float8));
+        }
+        if (work == FFTRowWork::StripPerWorkItemReadReversed) {
+            work = FFTRowWork::StripPerWorkItem;
+            stripRowCapacity = 0;
         }
         ProgramBuild build = buildProgram(context, device, FFTOpenCLKernelOpenCLSource);
         if (!build.created) {
@@ -214,6 +221,16 @@ struct FFTOpenCLKernelImpl {
                enqueueTiles(queue, transposeKernel, plan.length, rowCount, labels.transpose);
     }
 
+    /// The strip pass's local row and its length in pairs, after its other arguments. A row too long for local memory
+    /// is read in digit-reversed order instead, and a row of one pair is bound.
+    bool bindRow(int length, const char* label) const {
+        const cl_int pairs = length <= stripRowCapacity ? length : 1;
+        const cl_int status = clSetKernelArg(stripKernel.get(), 13, pairs * sizeof(cl_float8), nullptr) |
+                              clSetKernelArg(stripKernel.get(), 14, sizeof pairs, &pairs);
+        if (status != CL_SUCCESS) log("FFTOpenCLKernel: %s arg error [%d]\n", label, status);
+        return status == CL_SUCCESS;
+    }
+
     /// Transforms each row in strips and writes the result transposed: the half of a transform that a processor does
     /// in one pass. `image` is what the framing takes in or gives out.
     bool transformStrips(cl_command_queue queue, cl_mem in, cl_mem out, const RowPlan& plan, int rowCount,
@@ -221,6 +238,7 @@ struct FFTOpenCLKernelImpl {
         return bind(stripKernel, labels.rowArguments, in, out, tempBuffer.get(), plan.length, rowCount, inverse,
                     plan.order.get(), plan.roots.get(), static_cast<cl_int>(framing), image.width, image.height, aspect,
                     sumBuffer.get()) &&
+               bindRow(plan.length, labels.rowArguments) &&
                enqueue1D(queue, stripKernel, (rowCount + kStripRows - 1) / kStripRows, 1, labels.row);
     }
 

@@ -21,8 +21,11 @@ enum class FFTRowWork {
     /// and pack and unpack images. For a device of many threads.
     GroupPerRow,
     /// One work-item per strip of rows, which it writes transposed, packing and unpacking images on the way. For a
-    /// processor, which runs a group's threads one after another.
+    /// processor, which runs a group's threads one after another. A row is read in order into local memory where it
+    /// fits, and in digit-reversed order where it does not.
     StripPerWorkItem,
+    /// Strips, every row read in digit-reversed order as if none fitted into local memory.
+    StripPerWorkItemReadReversed,
 };
 
 /// An engine serves one context, and one caller at a time. Failures go to the log and return false.

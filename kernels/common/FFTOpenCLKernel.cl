@@ -303,34 +303,65 @@ __kernel void fft_horizontal_single(__global const float4* input, __global float
 #define STREAM(value, address) (*(address) = (value))
 #endif
 
-// Rows a and b of the input, the elements in digit-reversed order, scaled.
-void gather_pair(__global float8* pair, __global const float4* input, int a, int b, int width,
-                 __global const int* order, float scale) {
-    __global const float4 *first = input + a * width, *second = input + b * width;
-    for (int i = 0; i < width; ++i) pair[i] = scale * (float8)(first[order[i]], second[order[i]]);
-}
+// Rows a and b of the input side by side, scaled, and the same for the field that an image fills by framing, as
+// fftPack_single and fftPackNormalize_single make it. Element i of `pair` is element INDEX(i) of the rows: either in
+// order, into local memory, from where the first stage takes them in digit-reversed order; or, where a row is too long
+// for local memory, in digit-reversed order straight away. The rows are far larger than the caches, and only read in
+// order do the caches and the prefetcher keep up. OpenCL 1.2 has no pointer to both local and global memory, so these
+// are defined once for each.
+// clang-format off
+#define IN_ORDER(i) (i)
+#define DIGIT_REVERSED(i) order[i]
+#define DEFINE_GATHERS(S, space, INDEX)                                                                                \
+    void gather_pair##S(space float8* pair, __global const float4* input, int a, int b, int width,                     \
+                        __global const int* order, float scale) {                                                      \
+        __global const float4 *first = input + a * width, *second = input + b * width;                                 \
+        for (int i = 0; i < width; ++i) pair[i] = scale * (float8)(first[INDEX(i)], second[INDEX(i)]);                 \
+    }                                                                                                                  \
+    void gather_framed_pair##S(space float8* pair, __global const float4* image, int a, int b, int width, int height,  \
+                               __global const int* order, bool normalized, int image_width, int image_height,          \
+                               ImageBoundsRect picture, __global const float4* sums) {                                 \
+        __global const float4* first =                                                                                 \
+            image + framed_index(a, height, image_height, picture.y_min, picture.y_max) * image_width;                 \
+        __global const float4* second =                                                                                \
+            image + framed_index(b, height, image_height, picture.y_min, picture.y_max) * image_width;                 \
+        const float4 sum = *sums;                                                                                      \
+        /* The loops differ only in the division, which is slow. */                                                    \
+        if (normalized) {                                                                                              \
+            for (int i = 0; i < width; ++i) {                                                                          \
+                const int x = framed_index(INDEX(i), width, image_width, picture.x_min, picture.x_max);                \
+                const float4 u = finite_or_zero(first[x]), v = finite_or_zero(second[x]);                              \
+                pair[i] = (float8)(select(u, u / sum, sum > 0.0f), select(v, v / sum, sum > 0.0f));                    \
+            }                                                                                                          \
+        } else {                                                                                                       \
+            for (int i = 0; i < width; ++i) {                                                                          \
+                const int x = framed_index(INDEX(i), width, image_width, picture.x_min, picture.x_max);                \
+                pair[i] = (float8)(finite_or_zero(first[x]), finite_or_zero(second[x]));                               \
+            }                                                                                                          \
+        }                                                                                                              \
+    }
+DEFINE_GATHERS(_in_order, __local, IN_ORDER)
+DEFINE_GATHERS(_reversed, __global, DIGIT_REVERSED)
 
-// The same for the field that an image fills by framing, as fftPack_single and fftPackNormalize_single make it.
-void gather_framed_pair(__global float8* pair, __global const float4* image, int a, int b, int width, int height,
-                        __global const int* order, bool normalized, int image_width, int image_height,
-                        ImageBoundsRect picture, __global const float4* sums) {
-    __global const float4* first =
-        image + framed_index(a, height, image_height, picture.y_min, picture.y_max) * image_width;
-    __global const float4* second =
-        image + framed_index(b, height, image_height, picture.y_min, picture.y_max) * image_width;
-    const float4 sum = *sums;
-    // The loops differ only in the division, which is slow.
-    if (normalized) {
-        for (int i = 0; i < width; ++i) {
-            const int x = framed_index(order[i], width, image_width, picture.x_min, picture.x_max);
-            const float4 u = finite_or_zero(first[x]), v = finite_or_zero(second[x]);
-            pair[i] = (float8)(select(u, u / sum, sum > 0.0f), select(v, v / sum, sum > 0.0f));
-        }
+// The first stage, from a row in order into its pair: as pair_stage's first stage, whose twiddles are all 1.
+#define FIRST_LOOPS(R, BUTTERFLY)                                                                                      \
+    for (int start = 0; start < n; start += (R)) {                                                                     \
+        float8 v[R];                                                                                                   \
+        for (int m = 0; m < (R); ++m) v[m] = row[order[start + m]];                                                    \
+        BUTTERFLY;                                                                                                     \
+        for (int m = 0; m < (R); ++m) pair[start + m] = v[m];                                                          \
+    }
+// clang-format on
+void first_stage(__global float8* pair, __local const float8* row, __global const int* order, int n, int radix,
+                 float sign) {
+    if (radix == 8) {
+        FIRST_LOOPS(8, dft8_pair(v, sign))
+    } else if (radix == 4) {
+        FIRST_LOOPS(4, dft4_pair(v, sign))
+    } else if (radix == 3) {
+        FIRST_LOOPS(3, dft3_pair(v, sign))
     } else {
-        for (int i = 0; i < width; ++i) {
-            const int x = framed_index(order[i], width, image_width, picture.x_min, picture.x_max);
-            pair[i] = (float8)(finite_or_zero(first[x]), finite_or_zero(second[x]));
-        }
+        FIRST_LOOPS(2, dft2_pair(v, v + 1))
     }
 }
 
@@ -375,24 +406,38 @@ void put_framed_transposed(__global float4* output, __global const float8* strip
 __kernel void fft_horizontal_strip(__global const float4* input, __global float4* output, __global float8* scratch,
                                    int width, int height, int inverse, __global const int* order,
                                    __global const float2* roots, int framing, int image_width, int image_height,
-                                   float aspect, __global const float4* sums) {
+                                   float aspect, __global const float4* sums, __local float8* row, int row_capacity) {
     const int first = get_global_id(0) * STRIP_ROWS;
     const int rows = min(STRIP_ROWS, height - first);
     const float sign = inverse ? 1.0f : -1.0f;
+    const float scale = inverse ? 1.0f / width : 1.0f;
+    const bool framed = framing == FRAME_INPUT || framing == FRAME_NORMALIZED_INPUT;
+    const bool normalized = framing == FRAME_NORMALIZED_INPUT;
     const ImageBoundsRect picture = picture_bounds(image_width, image_height, aspect);
+    // A row of one element is its own transform.
+    const bool in_order = width > 1 && width <= row_capacity;
+    const int first_radix = next_radix(1, width);
     __global float8* strip = scratch + first / 2 * width;
 
     for (int p = 0; p < rows; p += 2) {
         // A strip of an odd number of rows transforms its last row twice, and writes it once.
         __global float8* pair = strip + p / 2 * width;
         const int a = first + p, b = min(a + 1, height - 1);
-        if (framing == FRAME_INPUT || framing == FRAME_NORMALIZED_INPUT) {
-            gather_framed_pair(pair, input, a, b, width, height, order, framing == FRAME_NORMALIZED_INPUT, image_width,
-                               image_height, picture, sums);
+        if (in_order) {
+            if (framed) {
+                gather_framed_pair_in_order(row, input, a, b, width, height, order, normalized, image_width,
+                                            image_height, picture, sums);
+            } else {
+                gather_pair_in_order(row, input, a, b, width, order, scale);
+            }
+            first_stage(pair, row, order, width, first_radix, sign);
+        } else if (framed) {
+            gather_framed_pair_reversed(pair, input, a, b, width, height, order, normalized, image_width, image_height,
+                                        picture, sums);
         } else {
-            gather_pair(pair, input, a, b, width, order, inverse ? 1.0f / width : 1.0f);
+            gather_pair_reversed(pair, input, a, b, width, order, scale);
         }
-        for (int span = 1; span < width; span *= next_radix(span, width)) {
+        for (int span = in_order ? first_radix : 1; span < width; span *= next_radix(span, width)) {
             pair_stage(pair, width, span, next_radix(span, width), roots, sign);
         }
     }

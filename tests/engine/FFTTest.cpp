@@ -30,7 +30,7 @@ Frame directDFT(const Frame& field) { return directDFT(directDFT(field, true), f
 
 float aspectOf(const Frame& frame) { return float(frame.width) / frame.height; }
 
-/// The engines, behind one way of calling them. The OpenCL engine shares out its rows in either of its two ways.
+/// The engines, behind one way of calling them. The OpenCL engine shares out its rows in each of its ways.
 template <FFTRowWork work>
 struct OpenCLEngine {
     /// Transforms `in` into a frame shaped like `out`. The one that is not the spectrum is the image.
@@ -85,16 +85,18 @@ struct FFTEngine : testing::Test {
 };
 
 using OpenCLStrips = OpenCLEngine<FFTRowWork::StripPerWorkItem>;
+using OpenCLStripsReadReversed = OpenCLEngine<FFTRowWork::StripPerWorkItemReadReversed>;
 using OpenCLGroups = OpenCLEngine<FFTRowWork::GroupPerRow>;
 
 struct EngineNames {
     template <class Engine>
     static std::string GetName(int) {
         if (std::is_same_v<Engine, OpenCLStrips>) return "OpenCLStrips";
+        if (std::is_same_v<Engine, OpenCLStripsReadReversed>) return "OpenCLStripsReadReversed";
         return std::is_same_v<Engine, OpenCLGroups> ? "OpenCLGroups" : "Metal";
     }
 };
-using Engines = testing::Types<OpenCLStrips, OpenCLGroups, MetalEngine>;
+using Engines = testing::Types<OpenCLStrips, OpenCLStripsReadReversed, OpenCLGroups, MetalEngine>;
 TYPED_TEST_SUITE(FFTEngine, Engines, EngineNames);
 
 TYPED_TEST(FFTEngine, EveryPaddedLengthUpTo8KMatchesTheDirectTransformAndComesBack) {
