@@ -38,15 +38,6 @@ cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const 
     return counted(cl::Memory(clCreateBuffer(context, flags, bytes, const_cast<void*>(contents), &status)));
 }
 
-cl::Memory createImage(cl_context context, int width, int height, cl_int& status) {
-    const cl_image_format format{CL_RGBA, CL_FLOAT};
-    cl_image_desc shape{};
-    shape.image_type = CL_MEM_OBJECT_IMAGE2D;
-    shape.image_width = width;
-    shape.image_height = height;
-    return counted(cl::Memory(clCreateImage(context, CL_MEM_READ_WRITE, &format, &shape, nullptr, &status)));
-}
-
 cl::Memory bufferInPlace(cl_context context, cl_device_id device, const void* memory, size_t bytes, bool readOnly,
                          cl_int& status) {
     cl_device_type type = 0;

@@ -20,8 +20,6 @@ std::uint64_t objectsMade();
 
 /// Null on failure. With `contents`, the buffer is a read-only copy of them.
 cl::Memory createBuffer(cl_context context, size_t bytes, cl_int& status, const void* contents = nullptr);
-/// A float RGBA image; null on failure.
-cl::Memory createImage(cl_context context, int width, int height, cl_int& status);
 
 /// A buffer on the caller's memory, where a CPU device reads and writes it in place: null, with CL_SUCCESS, where the
 /// device is no CPU or the memory is not aligned as the device needs. Not counted among the objects made, since it has

@@ -13,12 +13,6 @@
 namespace vl {
 namespace {
 
-constexpr size_t kOrigin[] = {0, 0, 0};
-
-std::array<size_t, 3> regionOf(Size size) {
-    return {static_cast<size_t>(size.width), static_cast<size_t>(size.height), 1};
-}
-
 /// One frame on one context. It holds the context's record from construction until its work has finished.
 class GraphRun {
 public:
@@ -72,13 +66,11 @@ private:
         return id == kOutputImage ? _output : _resources.buffers[id].get();
     }
 
-    /// The object in the slot, made first if the slot is empty; null if that fails.
-    cl_mem provide(cl::Memory& slot, IOKind kind, Size size, const char* failure) {
+    /// The buffer in the slot, made first if the slot is empty; null if that fails. The kernels address a texture as
+    /// a buffer too, of float4 pixels row after row.
+    cl_mem provide(cl::Memory& slot, Size size, const char* failure) {
         cl_int status = CL_SUCCESS;
-        if (!slot) {
-            slot = kind == IO_TEXTURE ? createImage(context(), size.width, size.height, status)
-                                      : createBuffer(context(), size.bytes(), status);
-        }
+        if (!slot) slot = createBuffer(context(), size.bytes(), status);
         CheckError(status, failure);
         return slot.get();
     }
@@ -97,7 +89,7 @@ private:
     }
 
     bool loadFrame() {
-        if (!provide(_resources.inputBuffer, IO_BUFFER, _frame.size, "Failed to create persistent input buffer")) {
+        if (!provide(_resources.inputBuffer, _frame.size, "Failed to create persistent input buffer")) {
             return false;
         }
         if (_frame.gpu_buffers) {
@@ -135,7 +127,7 @@ private:
         if (!CheckError(status, "Failed to create persistent output buffer")) return false;
         _outputInPlace = _inPlaceOutput != nullptr;
         _output = _outputInPlace ? _inPlaceOutput.get()
-                                 : provide(_resources.outputBuffer, IO_BUFFER, _frame.size,
+                                 : provide(_resources.outputBuffer, _frame.size,
                                            "Failed to create persistent output buffer");
         return _output != nullptr;
     }
@@ -174,9 +166,8 @@ private:
             return false;
         }
         if (last->outputKind == IO_TEXTURE && _current.holds(IO_TEXTURE, last->output) && detachInputFromOutput()) {
-            const cl_int status =
-                clEnqueueCopyImageToBuffer(inOrder(_queue), find(IO_TEXTURE, last->output), _output, kOrigin,
-                                           regionOf(_frame.size).data(), 0, 0, nullptr, nullptr);
+            const cl_int status = clEnqueueCopyBuffer(inOrder(_queue), find(IO_TEXTURE, last->output), _output, 0, 0,
+                                                      _frame.size.bytes(), 0, nullptr, nullptr);
             if (CheckError(status, "Failed to copy texture to buffer")) _current.add(IO_BUFFER, kOutputImage);
         }
         if (!_current.holds(IO_BUFFER, kOutputImage)) return false;
@@ -197,8 +188,8 @@ private:
         if (const cl_mem existing = find(node.outputKind, node.output)) return existing;
         const Size size = sizeOf(node.outputIsFFTSized);
         return node.outputKind == IO_TEXTURE
-                   ? provide(_resources.images[node.output], IO_TEXTURE, size, "Failed to create intermediate texture")
-                   : provide(_resources.buffers[node.output], IO_BUFFER, size, "Failed to create intermediate buffer");
+                   ? provide(_resources.images[node.output], size, "Failed to create intermediate texture")
+                   : provide(_resources.buffers[node.output], size, "Failed to create intermediate buffer");
     }
 
     bool runKernel(const KernelNode& node, cl_mem output) {
@@ -246,15 +237,11 @@ private:
         });
     }
 
+    /// Level 0 is the input buffer itself.
     std::optional<MipLevels> buildMipChain(const KernelNode& node, int id) {
         const Size size = sizeOf(node.inputIsFFTSized);
-        const cl_mem base = provide(_resources.images[id], IO_TEXTURE, size, "Failed to create texture for LOD input");
-        if (!base) return std::nullopt;
-        const cl_int status =
-            fillBaseLevel(context(), _queue, _device, find(IO_BUFFER, id), base, size.width, size.height);
-        if (!CheckError(status, "Failed to copy buffer to texture for LOD input")) return std::nullopt;
-        return generateMipmapsInPlace(context(), _queue, _device, _resources.mipChains[id], base, size.width,
-                                      size.height, node.mipLevel + 1);
+        return generateMipmapsInPlace(context(), _queue, _device, _resources.mipChains[id], find(IO_BUFFER, id),
+                                      size.width, size.height, node.mipLevel + 1);
     }
 
     bool runFFT(const KernelNode& node, cl_mem output) {

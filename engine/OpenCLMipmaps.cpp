@@ -21,14 +21,6 @@ cl_kernel mipKernel(cl_context context, cl_device_id device, const char* name) {
 
 }  // namespace
 
-cl_int fillBaseLevel(cl_context context, cl_command_queue queue, cl_device_id device, cl_mem buffer, cl_mem base,
-                     int width, int height) {
-    const cl_kernel kernel = mipKernel(context, device, "mipmapBaseKernel");
-    if (!kernel) return CL_INVALID_PROGRAM_EXECUTABLE;
-    const cl_int status = setKernelArguments(kernel, 0, buffer, base, width, height);
-    return status == CL_SUCCESS ? enqueuePerPixel(queue, device, kernel, width, height) : status;
-}
-
 std::optional<MipLevels> generateMipmapsInPlace(cl_context context, cl_command_queue queue, cl_device_id device,
                                                 MipChain& chain, cl_mem base, int width, int height, int levels) {
     MipLevels result;
@@ -36,21 +28,23 @@ std::optional<MipLevels> generateMipmapsInPlace(cl_context context, cl_command_q
     for (int level = 1; level < std::min(levels, MAXMIPS) && (width > 1 || height > 1); ++level) {
         const cl_kernel kernel = mipKernel(context, device, "mipmapDownsampleKernel");
         if (!kernel) return std::nullopt;
+        const int sourceWidth = width, sourceHeight = height;
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
 
         cl_int status = CL_SUCCESS;
         if (std::ssize(chain) < level) {
-            cl::Memory image = createImage(context, width, height, status);
-            if (!image) {
+            cl::Memory buffer = createBuffer(context, 16 * static_cast<size_t>(width) * height, status);
+            if (!buffer) {
                 log("Failed to create mip level %d texture: [%d]\n", level, status);
                 return std::nullopt;
             }
-            chain.push_back(std::move(image));
+            chain.push_back(std::move(buffer));
         }
         std::fill(result.begin() + level, result.end(), chain[level - 1].get());
 
-        status = setKernelArguments(kernel, 0, result[level - 1], result[level], width, height);
+        status = setKernelArguments(kernel, 0, result[level - 1], result[level], sourceWidth, sourceHeight, width,
+                                    height);
         if (!CheckError(status, "Failed to set mipmap kernel arguments:")) return std::nullopt;
         status = enqueuePerPixel(queue, device, kernel, width, height);
         if (status != CL_SUCCESS) {

@@ -1,10 +1,9 @@
 #include "ExpBlurPt2Transform.h"
 
-__KERNEL__ void expBlurPt2Kernel(__TEXTURE_SAMPLE__ p_Input, __BUFFER_WRITE__ p_Output,
-                                 __ENTRY_ARGUMENTS__(blur_params_t)) {
+__KERNEL__ void expBlurPt2Kernel(__TEXTURE__ p_Input, __BUFFER_WRITE__ p_Output, __ENTRY_ARGUMENTS__(blur_params_t)) {
+    __FRAME_CONSTANTS__(blur_frame_t, frame, blur_frame(*params, p_Width, p_Height));
     const int x = get_global_id(0), y = get_global_id(1);
-    if (x >= p_Width || y >= p_Height) return;
-    float4 pixel = _tex2d_sample(p_Input, x, y);
-    if (params->enable) pixel.xyz = exp_blur_pt2_transform(p_Width, p_Height, x, y, pixel.xyz, p_Input, *params);
-    _buf2d_write(p_Output, x, y, p_Width, pixel);
+    __ROW_CONSTANTS__(blur_rows_t, rows, blur_rows(&frame, y));
+    if (x >= p_Width || y >= p_Height || x % __RUN_LENGTH__ != 0) return;
+    exp_blur_pt2_transform(&frame, rows, p_Width, x, y, p_Input, p_Output);
 }

@@ -8,5 +8,5 @@ __KERNEL__ void mipmapBaseKernel(__BUFFER__ p_Input [[buffer(0)]], __TEXTURE_WRI
     const int x = p_Position.x, y = p_Position.y;
     if (x >= p_Width || y >= p_Height) return;
     const float4 pixel = _buf2d(p_Input, x, y, p_Width);
-    _tex2d_write(p_Output, x, y, select(float4(0.0f), pixel, isfinite(pixel)));
+    _tex2d_write(p_Output, x, y, p_Width, select(float4(0.0f), pixel, isfinite(pixel)));
 }

@@ -20,11 +20,18 @@
 #define __CONSTANTREF__ constant
 #define __BUFFER__ const device float*
 #define __BUFFER_WRITE__ device float*
+// The blur's images. A mip-mapped texture is read by level; see the OpenCL side.
 #define __TEXTURE__ texture2d<float, access::read>
-#define __TEXTURE_SAMPLE__ texture2d<float, access::sample>
 #define __TEXTURE_WRITE__ texture2d<float, access::write>
 #define __TEXTURE_SAMPLE_LOD__(name) texture2d<float, access::sample> name
 #define __TEXTURE_SAMPLE_LOD_PARAM__(name) name
+#define __MIP_LEVEL__ int
+#define _mip_level(tex, lod) (lod)
+#define _mip_texel(tex, level, x, y, level_width) (tex).read(uint2(x, y), level)
+// Where constants that the threads of a group share live: every thread has its own.
+#define __FRAME_SPACE__ thread
+// The pixels of a row that one thread of the blur takes: a GPU has threads enough for one each.
+#define __RUN_LENGTH__ 1
 
 #define __ENTRY_ARGUMENTS__(params_t) \
     constant int& p_Width [[buffer(11)]], constant int& p_Height [[buffer(12)]], \
@@ -38,6 +45,9 @@
 #define __ENTRY_COLOR_SPACE__ color_space
 // Every thread works the frame's constants out for itself, which on a GPU costs no more than sharing them would.
 #define __FRAME_CONSTANTS__(type, name, value) const type name = value
+#define __ROW_CONSTANTS__(type, name, value) \
+    const type name##_own = value; \
+    thread const type* const name = &name##_own
 
 #define make_float4(x, y, z, w) float4(x, y, z, w)
 #define make_float3(x, y, z) float3(x, y, z)
@@ -50,22 +60,10 @@
 
 #define __OVERLOADABLE__
 
-constexpr sampler linearPixelSampler(coord::pixel, address::clamp_to_edge, filter::linear);
-constexpr sampler linearNormalizedSampler(coord::normalized, address::clamp_to_edge, filter::linear,
-                                          mip_filter::linear);
-
 #define _buf2d(buf, x, y, width) float4(((const device packed_float4*)(buf))[(y) * (width) + (x)])
 #define _buf2d_write(buf, x, y, width, value) (((device packed_float4*)(buf))[(y) * (width) + (x)] = (value))
-#define _tex2d(tex, x, y) (tex).read(uint2(x, y))
-#define _tex2d_write(tex, x, y, value) (tex).write(value, uint2(x, y))
-#define _tex2d_sample(tex, x, y) (tex).sample(linearPixelSampler, float2((x) + 0.5f, (y) + 0.5f))
-#define _tex2d_sample_lod(tex, x, y, width, height, lod) _sample_mip_level(tex, x, y, width, height, lod)
-
-float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int width, int height, int lod) {
-    // A normalised position misses a pixel's centre by a rounding error, and lets its neighbour bleed in.
-    if (lod <= 0) return _tex2d_sample(texture, x, y);
-    return texture.sample(linearNormalizedSampler, float2((x + 0.5f) / width, (y + 0.5f) / height), level(lod));
-}
+#define _tex2d(tex, x, y, width) (tex).read(uint2(x, y))
+#define _tex2d_write(tex, x, y, width, value) (tex).write(value, uint2(x, y))
 
 #elif defined(KERNEL_OPENCL)
 
@@ -75,15 +73,22 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int 
 #define __CONSTANTREF__ __constant
 #define __BUFFER__ __global const float*
 #define __BUFFER_WRITE__ __global float*
-#define __TEXTURE__ __read_only image2d_t
-#define __TEXTURE_SAMPLE__ __read_only image2d_t
-#define __TEXTURE_WRITE__ __write_only image2d_t
-// OpenCL has no mip-mapped images, so each level is an argument of its own.
+// The blur's images are buffers of float4 pixels, row after row: a CPU device reads an image's texel through a call
+// of its own, many times slower. OpenCL has no mip-mapped images, so each level is a buffer and an argument of its
+// own; _mip_level picks one once, and _mip_texel reads from it.
+#define __TEXTURE__ __global const float*
+#define __TEXTURE_WRITE__ __global float*
 #define __MIP_LEVELS__(type, name) \
     type name##0, type name##1, type name##2, type name##3, type name##4, type name##5, type name##6, type name##7, \
     type name##8, type name##9, type name##10, type name##11, type name##12, type name##13, type name##14, type name##15
-#define __TEXTURE_SAMPLE_LOD__(name) __MIP_LEVELS__(__read_only image2d_t, name)
+#define __TEXTURE_SAMPLE_LOD__(name) __MIP_LEVELS__(__global const float*, name)
 #define __TEXTURE_SAMPLE_LOD_PARAM__(name) __MIP_LEVELS__(, name)
+#define __MIP_LEVEL__ __global const float*
+#define _mip_level(tex, lod) _pick_mip_level(__TEXTURE_SAMPLE_LOD_PARAM__(tex), lod)
+#define _mip_texel(tex, level, x, y, level_width) vload4((y) * (level_width) + (x), level)
+#define __FRAME_SPACE__ __local
+// The pixels of a row that one thread of the blur takes, so that a CPU device shares their reads and weights.
+#define __RUN_LENGTH__ 4
 
 // The parameters are never written, so that the compiler may read them once for all the pixels of a group.
 #define __ENTRY_ARGUMENTS__(params_t) \
@@ -101,6 +106,14 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int 
     __local type name; \
     if (get_local_id(0) == 0 && get_local_id(1) == 0) name = value; \
     barrier(CLK_LOCAL_MEM_FENCE)
+// The same for constants of one row of pixels, which are worked out for each row of a group up to __GROUP_ROWS__;
+// value names its row by get_global_id(1), and a deeper row finds those of its group's last row.
+#define __GROUP_ROWS__ 16
+#define __ROW_CONSTANTS__(type, name, value) \
+    __local type name##_of_rows[__GROUP_ROWS__]; \
+    if (get_local_id(0) == 0 && get_local_id(1) < __GROUP_ROWS__) name##_of_rows[get_local_id(1)] = value; \
+    barrier(CLK_LOCAL_MEM_FENCE); \
+    __local const type* const name = &name##_of_rows[min((int)get_local_id(1), __GROUP_ROWS__ - 1)]
 
 #define make_float4(x, y, z, w) ((float4)(x, y, z, w))
 #define make_float3(x, y, z) ((float3)(x, y, z))
@@ -114,28 +127,15 @@ float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(texture), float x, float y, int 
 // Functions of one name for several types, as C++ has them.
 #define __OVERLOADABLE__ __attribute__((overloadable))
 
-__constant sampler_t linearPixelSampler = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
-__constant sampler_t linearNormalizedPixelSampler =
-    CLK_NORMALIZED_COORDS_TRUE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_LINEAR;
-
 #define _buf2d(buf, x, y, width) vload4((y) * (width) + (x), buf)
 #define _buf2d_write(buf, x, y, width, value) vstore4(value, (y) * (width) + (x), buf)
-#define _tex2d(tex, x, y) read_imagef(tex, (int2)(x, y))
-#define _tex2d_write(tex, x, y, value) write_imagef(tex, (int2)(x, y), value)
-#define _tex2d_sample(tex, x, y) read_imagef(tex, linearPixelSampler, (float2)((x) + 0.5f, (y) + 0.5f))
-#define _tex2d_sample_lod(tex, x, y, width, height, lod) \
-    _sample_mip_level(__TEXTURE_SAMPLE_LOD_PARAM__(tex), x, y, width, height, lod)
+#define _tex2d(tex, x, y, width) vload4((y) * (width) + (x), tex)
+#define _tex2d_write(tex, x, y, width, value) vstore4(value, (y) * (width) + (x), tex)
 
-float4 _sample_mip_level(__TEXTURE_SAMPLE_LOD__(level), float x, float y, int width, int height, int lod) {
-    const float2 position = (float2)((x + 0.5f) / width, (y + 0.5f) / height);
-#define LEVEL(n) case n: return read_imagef(level##n, linearNormalizedPixelSampler, position)
-    switch (clamp(lod, 0, MAXMIPS - 1)) {
-        // A normalised position misses a pixel's centre by a rounding error, and lets its neighbour bleed in. At a
-        // whole pixel, a plain read gives the same texel several times faster on a CPU device.
-        default: return x == floor(x) && y == floor(y)
-                     ? _tex2d(level0, clamp((int)x, 0, get_image_width(level0) - 1),
-                              clamp((int)y, 0, get_image_height(level0) - 1))
-                     : _tex2d_sample(level0, x, y);
+__global const float* _pick_mip_level(__TEXTURE_SAMPLE_LOD__(level), int lod) {
+#define LEVEL(n) case n: return level##n
+    switch (lod) {
+        default: return level0;
                   LEVEL(1); LEVEL(2);  LEVEL(3);  LEVEL(4);  LEVEL(5);  LEVEL(6);  LEVEL(7);
         LEVEL(8); LEVEL(9); LEVEL(10); LEVEL(11); LEVEL(12); LEVEL(13); LEVEL(14); LEVEL(15);
     }

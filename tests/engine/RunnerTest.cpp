@@ -197,7 +197,8 @@ TEST_F(Runner, ANodeWhoseMipChainCannotBeMadeIsSkipped) {
     spy.failing.clear();
     ASSERT_NE(blurInPlace(shallow), source);
 
-    spy.failing = {"clCreateImage"};
+    // Level 1 of the 33 × 17 frame.
+    spy.failing = {"clCreateBuffer of " + std::to_string(16 * 16 * 8) + " bytes"};
     EXPECT_EQ(blurInPlace(deep), source);
     EXPECT_THAT(failures, testing::AllOf(HasSubstr("Failed to build mipmap program for device "),
                                          HasSubstr("Failed to create mip level 1 texture: [-5]\n")));
@@ -212,9 +213,10 @@ TEST_F(Runner, MipLevelsAreSharedBetweenBlursOfDifferentDepths) {
     spy.takeCommands();
     runNodes(blurNodes(shallow), source, own);
     EXPECT_THAT(spy.takeCommands(),
-                ElementsAre("mipmapBaseKernel", "mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
+                ElementsAre("mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
     EXPECT_EQ(runNodes(blurNodes(deep), source, own), first);
-    EXPECT_EQ(spy.calls["clCreateImage"], 0);
+    // The host's buffers of each frame only.
+    EXPECT_EQ(spy.calls["clCreateBuffer"], 2 * 2);
 }
 
 TEST_F(Runner, AnFFTEngineThatCannotStartCostsItsNodes) {

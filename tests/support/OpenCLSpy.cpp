@@ -83,7 +83,9 @@ cl_int clBuildProgram(cl_program program, cl_uint deviceCount, const cl_device_i
 
 cl_mem clCreateBuffer(cl_context context, cl_mem_flags flags, size_t bytes, void* contents, cl_int* status) {
     if (flags & CL_MEM_USE_HOST_PTR) admit("clCreateBuffer in place");
-    return admit(__func__, status) ? REAL(clCreateBuffer)(context, flags, bytes, contents, status) : nullptr;
+    return admit(__func__, status, "of " + std::to_string(bytes) + " bytes")
+               ? REAL(clCreateBuffer)(context, flags, bytes, contents, status)
+               : nullptr;
 }
 
 cl_mem clCreateImage(cl_context context, cl_mem_flags flags, const cl_image_format* format, const cl_image_desc* shape,
