@@ -10,6 +10,12 @@ __DEVICE__ void exp_blur_pt1_transform(__FRAME_SPACE__ const blur_frame_t* frame
                                        __TEXTURE_SAMPLE_LOD__(p_Input), __TEXTURE_WRITE__ p_Output) {
     __MIP_LEVEL__ const level = _mip_level(p_Input, frame->level);
     const int end = _imini(x + __RUN_LENGTH__, p_Width);
+    if (frame->pairs == 0 && frame->level == 0) {
+        for (int i = x; i < end; ++i) {
+            _tex2d_write(p_Output, i, y, p_Width, finite_or_zero(_mip_texel(p_Input, level, i, y, p_Width)));
+        }
+        return;
+    }
     if (frame->pairs == 0) {
         for (int i = x; i < end; ++i) {
             _tex2d_write(p_Output, i, y, p_Width, blur_sample(frame, __TEXTURE_SAMPLE_LOD_PARAM__(p_Input), level, i, y));
@@ -26,10 +32,7 @@ __DEVICE__ void exp_blur_pt1_transform(__FRAME_SPACE__ const blur_frame_t* frame
     }
     float4 run[4];
     if (!sampled && end - x == 4 && blur_across_four(frame, __TEXTURE_SAMPLE_LOD_PARAM__(p_Input), level, x, r, run)) {
-        for (int i = 0; i < 4; ++i) {
-            run[i].w = blur_sample_across(frame, __TEXTURE_SAMPLE_LOD_PARAM__(p_Input), level, x + i, r).w;
-            _tex2d_write(p_Output, x + i, y, p_Width, run[i]);
-        }
+        for (int i = 0; i < 4; ++i) _tex2d_write(p_Output, x + i, y, p_Width, run[i]);
         return;
     }
     for (int i = x; i < end; ++i) {

@@ -45,8 +45,9 @@ typedef struct {
     float weights[BLUR_WEIGHTS + 2]; // by tap, from the centre outward, and 0 after the last
     // For a run of four pixels, x to x + 3 for x a multiple of 4, blurred across a level whose columns are `stride`
     // pixels wide, stride 4 at most: every run falls alike on the texels, and the m-th texel from the run's first
-    // weighs run_weights[4m + j] for pixel x + j. Only where threads take runs.
-    float run_weights[4 * BLUR_RUN_TEXELS(BLUR_RUN_PAIRS)];
+    // weighs run_weights[4m + j] for pixel x + j: in RGB as its taps, in alpha as the centre's sample. Only where
+    // threads take runs.
+    float4 run_weights[4 * BLUR_RUN_TEXELS(BLUR_RUN_PAIRS)];
 } blur_frame_t;
 
 // The second pass's weights of the first pass's rows for one row of pixels, already divided by the sum of the weights.
@@ -112,7 +113,7 @@ __DEVICE__ blur_frame_t blur_frame(blur_params_t params, int width, int height) 
         // and each weighs (1 − its fraction) of its texel and its fraction of the next.
         const int reach = frame.pairs * frame.stride;
         const float first = _floorf((0.5f - reach) * frame.scale.x - 0.5f);
-        for (int m = 0; m < 4 * BLUR_RUN_TEXELS(frame.pairs); ++m) frame.run_weights[m] = 0.0f;
+        for (int m = 0; m < 4 * BLUR_RUN_TEXELS(frame.pairs); ++m) frame.run_weights[m] = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         for (int j = 0; j < 4; ++j) {
             const float u = (j - reach + 0.5f) * frame.scale.x - 0.5f;
             const float start = _floorf(u), fraction = u - start;
@@ -120,9 +121,11 @@ __DEVICE__ blur_frame_t blur_frame(blur_params_t params, int width, int height) 
             for (int k = -frame.pairs; k <= frame.pairs; ++k) {
                 const float weight = frame.weights[abs(k)] * frame.normal;
                 const int m = shift + k + frame.pairs;
-                frame.run_weights[4 * m + j] += (1.0f - fraction) * weight;
-                frame.run_weights[4 * (m + 1) + j] += fraction * weight;
+                frame.run_weights[4 * m + j].xyz += (1.0f - fraction) * weight;
+                frame.run_weights[4 * (m + 1) + j].xyz += fraction * weight;
             }
+            frame.run_weights[4 * (shift + frame.pairs) + j].w = 1.0f - fraction;
+            frame.run_weights[4 * (shift + frame.pairs + 1) + j].w = fraction;
         }
     }
     return frame;
@@ -251,7 +254,7 @@ __DEVICE__ float3 blur_across(__FRAME_SPACE__ const blur_frame_t* frame, __TEXTU
 }
 
 // The blur across of pixels x to x + 3 of the level's row r, all of them in the picture's columns with their reach,
-// into the RGB of `sums`; false where it does not apply. Each texel is read once.
+// with the alpha of their samples, into `sums`; false where it does not apply. Each texel is read once.
 __DEVICE__ bool blur_across_four(__FRAME_SPACE__ const blur_frame_t* frame, __TEXTURE_SAMPLE_LOD__(p_Input),
                                  __MIP_LEVEL__ level, int x, int r, __PRIVATE__ float4* sums) {
     const int pairs = frame->pairs, reach = pairs * frame->stride;
@@ -263,13 +266,20 @@ __DEVICE__ bool blur_across_four(__FRAME_SPACE__ const blur_frame_t* frame, __TE
     const int texels = BLUR_RUN_TEXELS(pairs), width = frame->level_size.x;
     if (first < 0 || first + texels > width) return false;
     float4 sum0 = make_float4(0.0f, 0.0f, 0.0f, 0.0f), sum1 = sum0, sum2 = sum0, sum3 = sum0;
-    for (int m = 0; m < texels; ++m) {
-        const float4 texel = finite_or_zero(_mip_texel(p_Input, level, first + m, r, width));
-        sum0 += frame->run_weights[4 * m] * texel;
-        sum1 += frame->run_weights[4 * m + 1] * texel;
-        sum2 += frame->run_weights[4 * m + 2] * texel;
-        sum3 += frame->run_weights[4 * m + 3] * texel;
+#define BLUR_RUN_TEXEL(texel)                      \
+    {                                              \
+        sum0 += frame->run_weights[4 * m] * texel;     \
+        sum1 += frame->run_weights[4 * m + 1] * texel; \
+        sum2 += frame->run_weights[4 * m + 2] * texel; \
+        sum3 += frame->run_weights[4 * m + 3] * texel; \
     }
+    // Only level 0 is the input itself; the others are made of its values as they entered.
+    if (frame->level == 0) {
+        for (int m = 0; m < texels; ++m) BLUR_RUN_TEXEL(finite_or_zero(_mip_texel(p_Input, level, first + m, r, width)));
+    } else {
+        for (int m = 0; m < texels; ++m) BLUR_RUN_TEXEL(_mip_texel(p_Input, level, first + m, r, width));
+    }
+#undef BLUR_RUN_TEXEL
     sums[0] = sum0;
     sums[1] = sum1;
     sums[2] = sum2;

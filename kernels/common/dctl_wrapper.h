@@ -260,15 +260,28 @@ __DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width
 // its RGB as a float3 and the macro's last arguments, expressions of `second`, the second input's pixel at that place.
 // Rows count from the bottom, and each pixel's alpha is kept.
 #define __TWO_INPUT_TOOL_KERNEL__(name, transform, params_t, ...) \
+    __TWO_INPUT_TOOL_ENTRY__(name, params_t, , transform, __ENTRY_COLOR_SPACE__, __VA_ARGS__)
+
+// The same for a tool that splits its transform into what is the same for every pixel of the frame, setup(params,
+// color_space, p_Width, p_Height), of the type frame_t, and the rest, pixel_transform(p_Width, p_Height, p_X, p_Y,
+// rgb, ..., params, frame).
+#define __TWO_INPUT_TOOL_KERNEL_WITH_SETUP__(name, setup, pixel_transform, params_t, frame_t, ...) \
+    __TWO_INPUT_TOOL_ENTRY__(name, params_t, \
+                             __FRAME_CONSTANTS__(frame_t, frame, \
+                                                 setup(__ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__, p_Width, p_Height)), \
+                             pixel_transform, frame, __VA_ARGS__)
+
+#define __TWO_INPUT_TOOL_ENTRY__(name, params_t, before, transform, last, ...) \
     __KERNEL__ void name(__INPUT_BUFFER__(p_Input, 0), __INPUT_BUFFER__(p_Input2, 1), __OUTPUT_BUFFER__(p_Output), \
                          __ENTRY_ARGUMENTS__(params_t)) { \
+        before; \
         const int x = __ENTRY_X__, y = __ENTRY_Y__; \
         if (x >= p_Width || y >= p_Height) return; \
         float4 pixel = _buf2d(p_Input, x, y, p_Width); \
         if (__ENTRY_PARAMS__.enable) { \
             const float4 second = _buf2d(p_Input2, x, y, p_Width); \
             pixel.xyz = transform(p_Width, p_Height, x, p_Height - 1 - y, pixel.xyz, __VA_ARGS__, __ENTRY_PARAMS__, \
-                                  __ENTRY_COLOR_SPACE__); \
+                                  last); \
         } \
         _buf2d_write(p_Output, x, y, p_Width, pixel); \
     }

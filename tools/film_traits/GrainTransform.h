@@ -71,4 +71,71 @@ __DEVICE__ float3 grain_transform(int p_Width, int p_Height, int p_X, int p_Y, f
     return _mix(input, grained, params.blend);
 }
 
+#if defined(__PIXEL_LANES__)
+// The same for eight pixels side by side, from (p_X, p_Y) on, with the same expressions lane by lane, so that each
+// pixel's seed and draws are those that grain_transform makes.
+__DEVICE__ float8 randu_lanes(__PRIVATE__ uint8* state) {
+    uint8 x = *state;
+    x ^= (x << 13) | (x >> 19);
+    x ^= (x >> 7) | (x << 25);
+    x ^= (x << 15) | (x >> 15);
+    *state = x;
+    // Dividing by 2^32, as randu does, exactly.
+    return convert_float8(x) * 0x1p-32f;
+}
+
+__DEVICE__ float8 sample_norm_lanes(float variance, __PRIVATE__ uint8* state) {
+    const float8 p = randu_lanes(state);
+    const float8 a = _fabs(p - 0.5f) + 0.5f;
+    float8 q = (10.0f / _log2f(41.0f)) * log2_lanes(1.0f - log2_lanes(-log2_lanes(a)) / _log2f(22.0f));
+    q = select(q, (float8)(2.5758f), a >= 0.995f);
+    q = select(q, -q, p <= 0.5f);
+    return q * _sqrtf(variance) + 0.0f;
+}
+
+__DEVICE__ float8 grain_channel(float8 input, float8 noise, float blend) {
+    const float8 grained = _fmaxf(input, (float8)(0.0f)) * exp2_lanes(noise * 3.32192809489f);
+    return _mix(input, grained, blend);
+}
+
+__DEVICE__ void grain_lanes(__PRIVATE__ pixel_lanes_t* pixels, int p_Width, int p_Height, int p_X, int p_Y,
+                            float curr_time, gr_params_t params) {
+    const float gauge = film_gauge_mm(params.preset);
+    const image_bounds_rect_t picture = get_image_bounds(p_Width, p_Height, params.active_aspect_ratio);
+    if (p_Y < picture.y_bounds.x || p_Y > picture.y_bounds.y) return;
+    const int8 columns = p_X + (int8)(0, 1, 2, 3, 4, 5, 6, 7);
+    const int8 outside = columns < picture.x_bounds.x || columns > picture.x_bounds.y;
+
+    float8 seed = (float8)(curr_time * 100.0f);
+    seed = seed + (pixels->r * 10.0f + pixels->g * 100.0f + pixels->b * 1000.0f);
+    seed = seed + (float8)(params.strength * (1.0f + params.blue_strength)) * 10000.0f;
+    uint8 state = as_uint8(seed);
+    state ^= (uint)(p_Width * p_Height);
+    state ^= (uint)(int)gauge << 3;
+    const uint8 index = (uint)(p_Width * p_Y) + as_uint8(columns);
+    state ^= (index << 10) | (index >> 22);
+    float8 warm_up = (float8)(0.0f);
+    for (int i = 0; i < 4; ++i) warm_up = randu_lanes(&state);
+    state = as_uint8(warm_up);
+
+    const float sigma = 0.12f * params.strength * ((float)p_Width / 3840.0f) * 35.0f / gauge;
+    const float variance = sigma * sigma;
+    float8 red, green, blue;
+    if (params.mode == GRAIN_MODE_MONO) {
+        red = green = blue = sample_norm_lanes(variance, &state);
+    } else {
+        red = sample_norm_lanes(variance, &state);
+        green = sample_norm_lanes(variance, &state);
+        blue = sample_norm_lanes(variance * params.blue_strength * params.blue_strength, &state);
+        const float8 mean = (red + green + blue) / 3.0f;
+        red = mean + params.saturation * (red - mean);
+        green = mean + params.saturation * (green - mean);
+        blue = mean + params.saturation * (blue - mean);
+    }
+    pixels->r = select(grain_channel(pixels->r, red, params.blend), pixels->r, outside);
+    pixels->g = select(grain_channel(pixels->g, green, params.blend), pixels->g, outside);
+    pixels->b = select(grain_channel(pixels->b, blue, params.blend), pixels->b, outside);
+}
+#endif
+
 #endif

@@ -1,3 +1,4 @@
 #include "HalationTransform.h"
 
-__TWO_INPUT_TOOL_KERNEL__(halationKernel, halation_transform, ha_params_t, second.xyz)
+__TWO_INPUT_TOOL_KERNEL_WITH_SETUP__(halationKernel, halation_frame, halation_pixel, ha_params_t, halation_frame_t,
+                                     second.xyz)

@@ -30,31 +30,50 @@ __DEVICE__ float halation_reference_hue(color_space_t working) {
     }
 }
 
-__DEVICE__ float3 halation_transform(int p_Width, int p_Height, int p_X, int p_Y, float3 input_rgb, float3 blurred_rgb,
-                                     ha_params_t params, color_space_t color_space) {
-    const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
-    if (!is_inside_bounds(get_image_bounds(p_Width, p_Height, params.active_aspect_ratio), p_X, p_Y)) return input_rgb;
+// What is the same for every pixel of the frame.
+typedef struct {
+    image_bounds_rect_t picture;
+    float3 gains;    // of the glow in each channel
+    float3 channel;  // the unit vector of the channel in which the halation colour is brightest
+    float divisor;   // 1 + that channel's gain
+} halation_frame_t;
 
+__DEVICE__ halation_frame_t halation_frame(ha_params_t params, color_space_t color_space, int width, int height) {
+    const color_space_t working = make_color_space(color_space.primaries, TF_LINEAR);
+    halation_frame_t frame;
+    frame.picture = get_image_bounds(width, height, params.active_aspect_ratio);
     const float gain = _exp2f(mixf(-9.0f, -1.0f, _clampf(params.intensity, 0.0f, 2.0f)));
     const float reference_hue = halation_reference_hue(working);
     const float hue = mod(deg_to_rad(params.hue) + reference_hue, 2.0f * PI);
-    const float3 gains = gain * hsv_to_rgb(make_float3(hue, params.sat, 1.0f));
+    frame.gains = gain * hsv_to_rgb(make_float3(hue, params.sat, 1.0f));
 
     // The channel in which the halation colour is brightest, where its gain is the whole gain.
-    float3 channel;
     if (hue >= 0.0f && hue <= PI / 3.0f) {
-        channel = make_float3(1.0f, 0.0f, 0.0f);
+        frame.channel = make_float3(1.0f, 0.0f, 0.0f);
     } else if (hue >= PI / 3.0f && hue <= PI) {
-        channel = make_float3(0.0f, 1.0f, 0.0f);
+        frame.channel = make_float3(0.0f, 1.0f, 0.0f);
     } else if (hue >= PI && hue <= 5.0f * PI / 3.0f) {
-        channel = make_float3(0.0f, 0.0f, 1.0f);
+        frame.channel = make_float3(0.0f, 0.0f, 1.0f);
     } else {
-        channel = make_float3(1.0f, 0.0f, 0.0f);
+        frame.channel = make_float3(1.0f, 0.0f, 0.0f);
     }
+    frame.divisor = 1.0f + dot_product(frame.gains, frame.channel);
+    return frame;
+}
+
+__DEVICE__ float3 halation_pixel(int p_Width, int p_Height, int p_X, int p_Y, float3 input_rgb, float3 blurred_rgb,
+                                 ha_params_t params, halation_frame_t frame) {
+    if (!is_inside_bounds(frame.picture, p_X, p_Y)) return input_rgb;
     // The glow is M · c for M = I + gains · channelᵀ, and undoing M after adding it leaves a pixel that equals its
     // blur as it was. M⁻¹ is I − gains · channelᵀ / (1 + the channel's gain), which is never 0.
-    const float own = dot_product(input_rgb, channel), blurred = dot_product(blurred_rgb, channel);
-    return input_rgb + gains * ((blurred - own) / (1.0f + dot_product(gains, channel)));
+    const float own = dot_product(input_rgb, frame.channel), blurred = dot_product(blurred_rgb, frame.channel);
+    return input_rgb + frame.gains * ((blurred - own) / frame.divisor);
+}
+
+__DEVICE__ float3 halation_transform(int p_Width, int p_Height, int p_X, int p_Y, float3 input_rgb, float3 blurred_rgb,
+                                     ha_params_t params, color_space_t color_space) {
+    return halation_pixel(p_Width, p_Height, p_X, p_Y, input_rgb, blurred_rgb, params,
+                          halation_frame(params, color_space, p_Width, p_Height));
 }
 
 #endif
