@@ -1,6 +1,7 @@
 #include "engine/OpenCLCalls.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -54,6 +55,15 @@ cl::Memory bufferInPlace(cl_context context, cl_device_id device, const void* me
     return cl::Memory(clCreateBuffer(context, flags, bytes, const_cast<void*>(memory), &status));
 }
 
+size_t threadsForRow(cl_kernel kernel, int width) {
+    char attributes[256] = {};
+    clGetKernelInfo(kernel, CL_KERNEL_ATTRIBUTES, sizeof attributes - 1, attributes, nullptr);
+    const std::string_view hints(attributes);
+    constexpr int kPixelsPerThread = 8;
+    const bool eightPixels = hints.find("vec_type_hint") != hints.npos && hints.find("float8") != hints.npos;
+    return eightPixels ? (width + kPixelsPerThread - 1) / kPixelsPerThread : width;
+}
+
 cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height) {
     size_t groupSize = 0;
     const cl_int status =
@@ -62,7 +72,7 @@ cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel ke
 
     // As few groups to a row as the device allows, of one size: a row is then at most a thread per group too long,
     // where a row rounded up to the largest group would leave most of a group idle (1920 of 4096 threads).
-    const size_t columns = std::max(width, 1);
+    const size_t columns = threadsForRow(kernel, std::max(width, 1));
     const size_t groupsPerRow = (columns + groupSize - 1) / groupSize;
     const size_t local[] = {(columns + groupsPerRow - 1) / groupsPerRow, 1};
     const size_t global[] = {groupsPerRow * local[0], static_cast<size_t>(height)};

@@ -37,8 +37,12 @@ cl_int setKernelArguments(cl_kernel kernel, cl_uint first, const Arguments&... a
 
 constexpr size_t roundUp(size_t n, size_t multiple) { return (n + multiple - 1) / multiple * multiple; }
 
-/// Enqueues at least one thread per pixel, in work-groups that are stretches of a row. Reports a failure to read the
-/// work-group size itself.
+/// The threads that a row of the kernel's output needs: one per pixel, or one per eight for a kernel that declares
+/// with vec_type_hint(float8) that each of its threads works on vectors of eight floats, eight pixels side by side.
+size_t threadsForRow(cl_kernel kernel, int width);
+
+/// Enqueues a thread per pixel or per eight (threadsForRow), in work-groups that are stretches of a row. Reports a
+/// failure to read the work-group size itself.
 cl_int enqueuePerPixel(cl_command_queue queue, cl_device_id device, cl_kernel kernel, int width, int height);
 
 /// A program built for one device of a context, or how far its making got.

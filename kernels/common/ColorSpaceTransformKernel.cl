@@ -1,11 +1,12 @@
 #include "ColorSpaceTransform.h"
 
 #if defined(__PIXEL_LANES__)
-// The eight pixels from x on, or the fewer that end the row, which go pixel by pixel. So does a change of primaries;
+// The eight pixels of the thread, or the fewer that end the row, which go pixel by pixel. So does a change of primaries;
 // a change of transfer function alone runs in lanes, with the same curves.
-__DEVICE__ void color_space_transform_lanes(__BUFFER__ input, __BUFFER_WRITE__ output, int x, int y, int width,
+__DEVICE__ void color_space_transform_lanes(__BUFFER__ input, __BUFFER_WRITE__ output, int thread, int y, int width,
                                             int height, cst_params_t params) {
-    if (!__FIRST_OF_LANES__(x) || x >= width || y >= height) return;
+    const int x = __FIRST_OF_LANES__(thread, width);
+    if (x >= width || y >= height) return;
     const color_space_t source = params.source, dest = params.dest;
     if (x + __PIXEL_LANES__ > width || (params.enable && source.primaries != dest.primaries)) {
         for (int i = x; i < min(x + __PIXEL_LANES__, width); ++i) {
@@ -31,11 +32,13 @@ __DEVICE__ void color_space_transform_lanes(__BUFFER__ input, __BUFFER_WRITE__ o
 #endif
 
 // The graph's first and last nodes: one program, so that it is built once for both.
+__LANES_HINT__
 __KERNEL__ void colorSpaceTransformInputKernel(__BUFFER__ p_Input, __BUFFER_WRITE__ p_Output,
                                                __ENTRY_ARGUMENTS__(cst_params_t)) {
     color_space_transform_entry(p_Input, p_Output, get_global_id(0), get_global_id(1), p_Width, p_Height, *params);
 }
 
+__LANES_HINT__
 __KERNEL__ void colorSpaceTransformOutputKernel(__BUFFER__ p_Input, __BUFFER_WRITE__ p_Output,
                                                 __ENTRY_ARGUMENTS__(cst_params_t)) {
     color_space_transform_entry(p_Input, p_Output, get_global_id(0), get_global_id(1), p_Width, p_Height, *params);

@@ -169,15 +169,24 @@ __DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width
                        p.r.s6, p.g.s6, p.b.s6, p.a.s6, p.r.s7, p.g.s7, p.b.s7, p.a.s7), 0, buf + start + 16);
 }
 
-// The thread of a one-thread-per-pixel grid that stands for the eight pixels from its own on, or false for the seven
-// threads after it, which return at once.
-#define __FIRST_OF_LANES__(x) ((x) % __PIXEL_LANES__ == 0)
+// Marks an entry kernel whose threads each take the eight pixels from __FIRST_OF_LANES__ on; the runner then makes a
+// thread for every eight pixels of a row.
+#define __LANES_HINT__ __attribute__((vec_type_hint(float8)))
+
+// The first of the pixels that thread x of the row takes, or the width for a thread that takes none: a grid of a
+// thread per pixel, as a runner makes for a kernel it knows nothing of, leaves the work to every eighth thread.
+#define __FIRST_OF_LANES__(x, width) \
+    ((int)get_global_size(0) < (width) ? (x) * __PIXEL_LANES__ : (x) % __PIXEL_LANES__ == 0 ? (x) : (width))
 #endif
 
 #else
 #error "Define KERNEL_METAL or KERNEL_OPENCL."
 #endif
 // clang-format on
+
+#if !defined(__PIXEL_LANES__)
+#define __LANES_HINT__
+#endif
 
 // Without the care of hypot, which on a CPU device costs many times as much.
 #define _hypotf(x, y) sqrt((x) * (x) + (y) * (y))
@@ -233,9 +242,10 @@ __DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width
 // that end a row, fewer than eight, go through transform one by one.
 #if defined(__PIXEL_LANES__)
 #define __COLOR_TOOL_KERNEL_WITH_LANES__(name, transform, lanes_transform, params_t) \
-    __KERNEL__ void name(__INPUT_BUFFER__(p_Input, 0), __OUTPUT_BUFFER__(p_Output), __ENTRY_ARGUMENTS__(params_t)) { \
-        const int first = __ENTRY_X__, y = __ENTRY_Y__; \
-        if (!__FIRST_OF_LANES__(first) || first >= p_Width || y >= p_Height) return; \
+    __LANES_HINT__ __KERNEL__ void name(__INPUT_BUFFER__(p_Input, 0), __OUTPUT_BUFFER__(p_Output), \
+                                        __ENTRY_ARGUMENTS__(params_t)) { \
+        const int first = __FIRST_OF_LANES__(__ENTRY_X__, p_Width), y = __ENTRY_Y__; \
+        if (first >= p_Width || y >= p_Height) return; \
         if (first + __PIXEL_LANES__ <= p_Width) { \
             pixel_lanes_t pixels = _buf2d_lanes(p_Input, first, y, p_Width); \
             if (__ENTRY_PARAMS__.enable) lanes_transform(&pixels, __ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__); \
