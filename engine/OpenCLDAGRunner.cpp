@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "EmbeddedPrograms.h"
 #include "engine/CurrentImages.h"
@@ -75,16 +77,23 @@ private:
         return slot.get();
     }
 
-    /// Puts a struct into the slot's buffer, making the buffer if need be; null on failure.
+    /// Puts a struct into the slot's buffer, making the buffer if need be; null on failure. A buffer that holds those
+    /// very bytes already is not written again: on a processor each command on the queue costs tens of microseconds.
     cl_mem upload(cl::Memory& slot, const void* data, size_t bytes, const char* createFailure,
                   const char* writeFailure) {
         cl_int status = CL_SUCCESS;
+        const std::string_view contents(static_cast<const char*>(data), bytes);
         if (slot) {
+            std::string& held = _resources.uploaded[slot.get()];
+            if (held == contents) return slot.get();
+            held.clear();
             status = clEnqueueWriteBuffer(inOrder(_queue), slot.get(), CL_FALSE, 0, bytes, data, 0, nullptr, nullptr);
-            return CheckError(status, writeFailure) ? slot.get() : nullptr;
+            if (!CheckError(status, writeFailure)) return nullptr;
+            held = contents;
+            return slot.get();
         }
         slot = createBuffer(context(), bytes, status, data);
-        CheckError(status, createFailure);
+        if (CheckError(status, createFailure)) _resources.uploaded[slot.get()] = contents;
         return slot.get();
     }
 
@@ -126,9 +135,9 @@ private:
         if (!oneMemory) _inPlaceOutput = bufferInPlace(context(), _device, _frame.output, bytes, false, status);
         if (!CheckError(status, "Failed to create persistent output buffer")) return false;
         _outputInPlace = _inPlaceOutput != nullptr;
-        _output = _outputInPlace ? _inPlaceOutput.get()
-                                 : provide(_resources.outputBuffer, _frame.size,
-                                           "Failed to create persistent output buffer");
+        _output = _outputInPlace
+                      ? _inPlaceOutput.get()
+                      : provide(_resources.outputBuffer, _frame.size, "Failed to create persistent output buffer");
         return _output != nullptr;
     }
 

@@ -54,6 +54,7 @@ void PerContextResources::cleanup() {
     outputBuffer.reset();
     colorSpaceBuffer.reset();
     paramBuffers.clear();
+    uploaded.clear();
     if (fftForward) fftForward->ReleaseBuffers();
     if (fftInverse) fftInverse->ReleaseBuffers();
     width = height = 0;

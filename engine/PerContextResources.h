@@ -41,6 +41,8 @@ struct PerContextResources {
     std::unique_ptr<FFTOpenCLKernel> fftInverse;
     /// By kernel name and output id.
     std::unordered_map<std::string, cl::Memory> paramBuffers;
+    /// What the parameter buffers and the colour-space buffer hold, as last written.
+    std::unordered_map<cl_mem, std::string> uploaded;
 
     /// How many of the context's references are ours: the record's own, and one for each object that we made on it.
     /// Counted by the change across each run, since a driver need not say which objects hold a context.

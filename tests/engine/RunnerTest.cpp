@@ -62,13 +62,20 @@ struct Runner : testing::Test {
 };
 
 TEST_F(Runner, NodesThatShareAParameterBufferEachGetTheirOwnValues) {
-    KernelNode off = addNode(two);
-    off.enabled = false;
-    const NodeRun run =
-        runNodesOn(FrameMemory::Device, {addNode(one), off, addNode(two), copyNode(0, -1)}, source, own, 0.5f);
-    EXPECT_TRUE(framesNear(run.frame, plus(source, {3, 3 + 2 * 0.5f, 3 + 2 * 0.5f * int{PRIMARIES_REC709}, 3}), 1e-6));
-    EXPECT_TRUE(run.report.complete);
-    EXPECT_EQ(failuresOf(run.report), "");
+    // Frame after frame on one context: the buffer holds what the last node of the frame before was given.
+    const float three = 3;
+    for (const float* second : {&two, &two, &three, &one}) {
+        KernelNode off = addNode(*second);
+        off.enabled = false;
+        const NodeRun run =
+            runNodesOn(FrameMemory::Device, {addNode(one), off, addNode(*second), copyNode(0, -1)}, source, own, 0.5f);
+        const float sum = one + *second;
+        EXPECT_TRUE(framesNear(run.frame,
+                               plus(source, {sum, sum + 2 * 0.5f, sum + 2 * 0.5f * int{PRIMARIES_REC709}, sum}), 1e-6))
+            << "then " << *second;
+        EXPECT_TRUE(run.report.complete);
+        EXPECT_EQ(failuresOf(run.report), "");
+    }
     EXPECT_EQ(log.text, "");
 }
 
@@ -212,8 +219,7 @@ TEST_F(Runner, MipLevelsAreSharedBetweenBlursOfDifferentDepths) {
     spy.calls.clear();
     spy.takeCommands();
     runNodes(blurNodes(shallow), source, own);
-    EXPECT_THAT(spy.takeCommands(),
-                ElementsAre("mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
+    EXPECT_THAT(spy.takeCommands(), ElementsAre("mipmapDownsampleKernel", "expBlurPt1Kernel", "expBlurPt2Kernel"));
     EXPECT_EQ(runNodes(blurNodes(deep), source, own), first);
     // The host's buffers of each frame only.
     EXPECT_EQ(spy.calls["clCreateBuffer"], 2 * 2);
