@@ -35,6 +35,21 @@ public:
         clFinish(_device.queue());
     }
 
+    /// One pass, waited for; the kernel's own time as the queue's profiling tells it, in milliseconds.
+    double timedPass() const {
+        cl_event done = nullptr;
+        host::requireSuccess(
+            clEnqueueNDRangeKernel(_device.queue(), _kernel.get(), 1, nullptr, &_pixels, nullptr, 0, nullptr, &done),
+            "running the floor");
+        const cl::Event event(done);
+        clWaitForEvents(1, &done);
+        cl_ulong start = 0, end = 0;
+        host::requireSuccess(clGetEventProfilingInfo(done, CL_PROFILING_COMMAND_START, sizeof start, &start, nullptr),
+                             "timing the floor; the queue needs profiling");
+        clGetEventProfilingInfo(done, CL_PROFILING_COMMAND_END, sizeof end, &end, nullptr);
+        return static_cast<double>(end - start) / 1e6;
+    }
+
 private:
     const host::OpenCLDevice& _device;
     size_t _pixels;
