@@ -8,7 +8,7 @@
 //
 // The sizes are 1920 x 1080 and 3840 x 2160 unless given, and the tools all of them, the four together at the largest
 // size only; `tool_bench 1920 1080 grain halation` times two tools at one size. Each figure is the best of 21 frames,
-// or of 7 for a tool whose passes take more than a second.
+// of 7 for a tool whose passes take more than a second, and of 3 beyond ten seconds; the floor runs 21 times or more.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -32,8 +32,9 @@ using namespace vl;
 using Names = std::vector<std::string>;
 using Commands = std::vector<test::OpenCLSpy::Command>;
 
-constexpr int kSlowRuns = 7;
-constexpr double kSlowMilliseconds = 1000;
+/// Fewer frames for a tool whose passes take more than a second, and fewer still beyond ten.
+constexpr int kSlowRuns = 7, kSlowerRuns = 3;
+constexpr double kSlowMilliseconds = 1000, kSlowerMilliseconds = 10000;
 
 struct Tool {
     const char* key;  ///< Its name on the command line.
@@ -161,7 +162,12 @@ public:
     std::vector<Row> measure(const Tool& tool) {
         host::Instance instance(_plugin);
         for (const std::string& setting : tool.settings) bench::applySetting(instance, setting);
-        const Commands& first = probe(tool);
+        if (_first.contains(tool.key)) {
+            _frames.render(instance);  // its first frame came in another instance, as another tool needed it
+        } else {
+            probe(tool, instance);
+        }
+        const Commands& first = _first.at(tool.key);
         const Names names = bench::namesOf(first);
         const std::vector<bool> own = ownPasses(tool);
         const std::vector<bench::PassKind> kinds = _kinds.of(names);
@@ -179,16 +185,19 @@ public:
         for (size_t i = 0; i < first.size(); ++i) {
             if (own[i]) firstTime += bench::eventMilliseconds(first[i].event.get());
         }
-        const int runs = firstTime > kSlowMilliseconds ? kSlowRuns : bench::kRuns;
+        const int runs = firstTime > kSlowerMilliseconds ? kSlowerRuns
+                         : firstTime > kSlowMilliseconds ? kSlowRuns
+                                                         : bench::kRuns;
         const int floorsPerRun = (bench::kRuns + runs - 1) / runs;  // so that the floor has as many runs as ever
 
+        // In turns, the instance's frames already warm: a frame, then the floor.
         std::vector<Commands> frames;
-        bench::Runs floor;  // the floor kernel's own time, as the passes' are theirs
-        std::vector<std::function<void()>> works{[&] { frames.push_back(_frames.render(instance)); }};
-        for (int i = 0; i < floorsPerRun; ++i) works.push_back([&] { floor.times.push_back(_floor.timedPass()); });
-        const std::vector<bench::Runs> timed = bench::interleaved(works, runs);
-        frames.erase(frames.begin());  // the warm-ups
-        floor.times.erase(floor.times.begin(), floor.times.begin() + floorsPerRun);
+        bench::Runs frameTime, floor;  // the floor kernel's own time, as the passes' are theirs
+        _floor.timedPass();
+        for (int run = 0; run < runs; ++run) {
+            frameTime.times.push_back(bench::milliseconds([&] { frames.push_back(_frames.render(instance)); }));
+            for (int i = 0; i < floorsPerRun; ++i) floor.times.push_back(_floor.timedPass());
+        }
 
         // Each pass's times, and each frame's sums over the tool's passes and over all of them.
         std::vector<bench::Runs> byPass(names.size());
@@ -230,15 +239,16 @@ public:
         if (tool.wholeFrame) {
             rows.push_back({.tool = std::string(tool.name) + ", the whole frame",
                             .passes = "theirs and " + bench::describePasses(names, kinds, others),
-                            .time = timed[0],
+                            .time = frameTime,
                             .floorPasses = bench::floorPasses(kinds, all),
                             .floor = floor.best(),
                             .fft = hasFFT ? std::optional(allFFT.best()) : std::nullopt,
                             .runs = runs});
         }
         for (const Row& row : rows) {
-            std::printf("  %s: %.2f ms, spread %.0f%%; floor of %d passes %.2f ms", row.tool.c_str(), row.time.best(),
-                        100 * row.time.spread(), row.floorPasses, row.floorPasses * row.floor);
+            std::printf("  %s: %.2f ms, spread %.0f%%; floor of %d %s %.2f ms", row.tool.c_str(), row.time.best(),
+                        100 * row.time.spread(), row.floorPasses, row.floorPasses == 1 ? "pass" : "passes",
+                        row.floorPasses * row.floor);
             if (row.fft) std::printf(" + FFT engine %.2f ms", *row.fft);
             std::printf("; ratio %.2f\n", row.time.best() / row.limit());
         }
@@ -246,11 +256,15 @@ public:
     }
 
 private:
-    /// The commands of the tool's first frame, in an instance of its own.
-    const Commands& probe(const Tool& tool) {
+    /// The commands of the tool's first frame, in the instance given or in one of its own.
+    const Commands& probe(const Tool& tool, std::optional<std::reference_wrapper<host::Instance>> given = {}) {
         if (!_first.contains(tool.key)) {
-            host::Instance instance(_plugin);
-            for (const std::string& setting : tool.settings) bench::applySetting(instance, setting);
+            std::optional<host::Instance> own;
+            if (!given) {
+                own.emplace(_plugin);
+                for (const std::string& setting : tool.settings) bench::applySetting(*own, setting);
+            }
+            host::Instance& instance = given ? given->get() : *own;
             _firstMilliseconds[tool.key] = bench::milliseconds([&] { _first[tool.key] = _frames.render(instance); });
         }
         return _first.at(tool.key);
@@ -315,6 +329,7 @@ void printTable(const std::string& size, const std::vector<Row>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) try {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a long run shows its progress in a file too
     std::vector<std::pair<int, int>> sizes;
     std::vector<std::string> keys;
     for (int i = 1; i < argc; ++i) {
