@@ -1,7 +1,7 @@
 // chain_bench [WIDTH HEIGHT] [blur | diffusion]
 //
 // The engine's two spatial chains as the graph runs them, against the floor of their passes: the two-pass blur with
-// its copy into an image and its mip levels, at four radii; and the diffusion chain of FFT nodes (packing with mirror
+// its mip levels, at four radii; and the diffusion chain of FFT nodes (packing with mirror
 // padding, normalisation of the point-spread function, the row transforms and transposes, the spectral multiply and
 // the unpacking), against FFTW on all cores doing its three transforms of the same padded fields. The tools' own
 // programs around the chains are stand-ins that do nothing, and are not timed.
@@ -121,9 +121,13 @@ void printBreakdown(const std::map<std::string, bench::Runs>& byName) {
 }
 
 void blurs(const host::OpenCLDevice& device, const bench::Floor& floor, int width, int height) {
-    constexpr int kPasses = 3;  // the copy into an image and the two passes; the mip levels are not counted
+    // The two passes and the copy into an image that came before them until the levels were made from the input
+    // itself, so that figures from then and now compare; the mip levels are not counted. The last column sets the
+    // pair against the two passes alone.
+    constexpr int kPasses = 3;
     std::printf("  blur pair (floor of %d passes; the mip levels are not counted)\n", kPasses);
-    std::printf("    %-14s %9s %9s %9s %7s %7s\n", "radius", "pair", "floor", "ratio", "spread", "floor±");
+    std::printf("    %-14s %9s %9s %9s %7s %7s %9s\n", "radius", "pair", "floor", "ratio", "spread", "floor±",
+                "ratio, 2");
     for (const float pixels : {2.5f, 6.0f, 50.0f, 400.0f}) {
         GraphParams params = linearFrame(width, height);
         params.halation.enable = true;
@@ -142,8 +146,9 @@ void blurs(const host::OpenCLDevice& device, const bench::Floor& floor, int widt
         const auto runs = againstFloor(floor, {[&] { pair.times.push_back(graph.run()); }});
         pair.times.erase(pair.times.begin());  // the warm-up
         const double floorTime = kPasses * runs.back().best();
-        std::printf("    %5.0f px, L%-3d %9.2f %9.2f %9.2f %6.0f%% %6.0f%%\n", pixels, params.halationBlur.mipmap_level,
-                    pair.best(), floorTime, pair.best() / floorTime, 100 * pair.spread(), 100 * runs.back().spread());
+        std::printf("    %5.0f px, L%-3d %9.2f %9.2f %9.2f %6.0f%% %6.0f%% %9.2f\n", pixels,
+                    params.halationBlur.mipmap_level, pair.best(), floorTime, pair.best() / floorTime,
+                    100 * pair.spread(), 100 * runs.back().spread(), pair.best() / (2 * runs.back().best()));
         printBreakdown(graph.byName);
     }
 }

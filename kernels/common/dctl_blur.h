@@ -273,11 +273,13 @@ __DEVICE__ bool blur_across_four(__FRAME_SPACE__ const blur_frame_t* frame, __TE
         sum2 += frame->run_weights[4 * m + 2] * texel; \
         sum3 += frame->run_weights[4 * m + 3] * texel; \
     }
-    // Only level 0 is the input itself; the others are made of its values as they entered.
-    if (frame->level == 0) {
+    for (int m = 0; m < texels; ++m) BLUR_RUN_TEXEL(_mip_texel(p_Input, level, first + m, r, width));
+    // Only level 0 is the input itself, the others being made of its values as they entered. A NaN or an infinity
+    // among the texels leaves a sum that is not finite, and then the texels are read again as they enter.
+    const bool finite = all(isfinite(sum0)) && all(isfinite(sum1)) && all(isfinite(sum2)) && all(isfinite(sum3));
+    if (frame->level == 0 && !finite) {
+        sum0 = sum1 = sum2 = sum3 = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         for (int m = 0; m < texels; ++m) BLUR_RUN_TEXEL(finite_or_zero(_mip_texel(p_Input, level, first + m, r, width)));
-    } else {
-        for (int m = 0; m < texels; ++m) BLUR_RUN_TEXEL(_mip_texel(p_Input, level, first + m, r, width));
     }
 #undef BLUR_RUN_TEXEL
     sums[0] = sum0;

@@ -3,7 +3,8 @@
 // An entry kernel runs one thread per output pixel. Its arguments are its inputs (Metal slots 0 and 1), its output
 // (slot 8) and then __ENTRY_ARGUMENTS__. A thread outside p_Width × p_Height returns without writing. A colour tool's
 // entry is one line, __COLOR_TOOL_KERNEL__ or __COLOR_TOOL_KERNEL_WITH_SETUP__, and so is that of a tool of two inputs,
-// __TWO_INPUT_TOOL_KERNEL__, at the end of this file.
+// __TWO_INPUT_TOOL_KERNEL__ or __TWO_INPUT_TOOL_KERNEL_WITH_SETUP__, at the end of this file. The blur's kernels give
+// a run of __RUN_LENGTH__ pixels of a row to one thread.
 #ifndef DCTL_WRAPPER_H
 #define DCTL_WRAPPER_H
 

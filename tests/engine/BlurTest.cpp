@@ -159,7 +159,8 @@ TEST(Blur, AgreesWithTheBlurInDoublePrecisionAtEveryRadiusFramingAndSize) {
         float aspect;  // 0 for the frame's own
     };
     // A frame without bars, odd sizes that the levels do not divide, bars above and below, and bars at the sides.
-    const Framing framings[] = {{64, 36, 0}, {61, 37, 0}, {80, 48, 2.39f}, {90, 40, 1.0f}, {37, 5, 0}, {7, 1, 0}};
+    const Framing framings[] = {{64, 36, 0},     {61, 37, 0}, {80, 48, 2.39f}, {90, 40, 1.0f},
+                                {128, 40, 2.39f}, {37, 5, 0},  {7, 1, 0}};
     // Radii in pixels and their levels: no taps, level 0 near its widest, each level from 1 to 4 with the reach
     // beyond the picture's edges in the smaller frames, and a level deeper than the chain goes.
     const std::pair<float, int> blurs[] = {{0.2f, 0}, {2.5f, 0}, {5.9f, 0}, {6, 1},   {11, 1},
