@@ -1,9 +1,10 @@
 // The colour-space passes and the gamut compressor, run as the runners dispatch them, against double precision. A
-// processor works these passes eight pixels at a time, so the rows are five such groups and a remainder.
+// processor works these passes eight pixels to a thread, so the rows are five such groups and a remainder.
 #include <cmath>
 
 #include "tests/engine/EngineSupport.h"
 #include "tests/support/ColorReference.h"
+#include "tests/support/OpenCLSpy.h"
 
 namespace vl::test {
 namespace {
@@ -41,6 +42,23 @@ Vec convertInDouble(Vec rgb, const Conversion& c) {
     return rgb;
 }
 
+/// On Metal; on OpenCL as our runner dispatches it, a thread for every eight pixels of a row; and on OpenCL with a
+/// thread per pixel, as a runner that cannot read the kernel's hint makes.
+enum class Way { Metal, OpenCL, OpenCLThreadPerPixel };
+constexpr Way kWays[] = {Way::Metal, Way::OpenCL, Way::OpenCLThreadPerPixel};
+
+const char* nameOf(Way way) {
+    return way == Way::Metal ? "Metal" : way == Way::OpenCL ? "OpenCL" : "OpenCL, a thread per pixel";
+}
+
+template <class Params>
+Frame runPass(Way way, const char* kernel, const char* stem, const Params& params, const Frame& source) {
+    OpenCLSpy spy;
+    if (way == Way::OpenCLThreadPerPixel) spy.failing = {"clGetKernelInfo attributes"};
+    const Gpu gpu = way == Way::Metal ? Gpu::Metal : Gpu::OpenCL;
+    return runNodes(gpu, {node(kernel, programsOf(gpu)(stem), params, {0}, kOutputImage)}, source);
+}
+
 /// Within tolerance of the larger of |expected| and `floor`; a NaN never is.
 testing::AssertionResult pixelsNear(const Frame& actual, const Frame& expected, double tolerance, double floor) {
     for (int y = 0; y < expected.height; ++y) {
@@ -75,7 +93,7 @@ TEST(ColorPasses, DecodeEncodeAndConvertEveryEncodingAsPublished) {
     }
     rows.push_back({{{PRIMARIES_AP0, TF_LOGC3}, {PRIMARIES_REC709, TF_LINEAR}}, false});
 
-    for (const Gpu gpu : kGpus) {
+    for (const Way way : kWays) {
         for (const char* kernel : {"colorSpaceTransformInputKernel", "colorSpaceTransformOutputKernel"}) {
             for (const Row& row : rows) {
                 const Conversion& c = row.conversion;
@@ -87,14 +105,13 @@ TEST(ColorPasses, DecodeEncodeAndConvertEveryEncodingAsPublished) {
                     return Pixel{float(rgb[0]), float(rgb[1]), float(rgb[2]), 1.0f};
                 });
                 const cst_params_t params{c.source, c.dest, c.adapt, row.enable};
-                const Frame result = runNodes(
-                    gpu, {node(kernel, programsOf(gpu)("ColorSpaceTransform"), params, {0}, kOutputImage)}, source);
+                const Frame result = runPass(way, kernel, "ColorSpaceTransform", params, source);
 
                 // PQ raises to the 79th power, and its rounding errors with it.
                 const bool pq = c.source.transfer_function == TF_ST2084 || c.dest.transfer_function == TF_ST2084;
                 const double tolerance = pq ? 2e-4 : c.source.primaries != c.dest.primaries ? 1e-5 : 3e-6;
                 EXPECT_TRUE(pixelsNear(result, expected, tolerance, decodes ? 1e-3 : 1))
-                    << nameOf(gpu) << " " << kernel << " from " << curves()[c.source.transfer_function].name << " in "
+                    << nameOf(way) << " " << kernel << " from " << curves()[c.source.transfer_function].name << " in "
                     << gamuts()[c.source.primaries].name << " to " << curves()[c.dest.transfer_function].name << " in "
                     << gamuts()[c.dest.primaries].name << (row.enable ? "" : ", off");
             }
@@ -111,7 +128,7 @@ TEST(ColorPasses, TheGamutCompressorBendsTheChannelsFarthestFromTheNormAndKeepsA
                              : Pixel{a * scale, b * scale, 0.2f, 0.25f * y};
     });
     gc_params_t params{0.15f, 0.2f, 0.15f, 1.5f, 1.75f, 2.0f, true};
-    for (const Gpu gpu : kGpus) {
+    for (const Way way : kWays) {
         for (const bool enable : {true, false}) {
             params.enable = enable;
             const Frame expected = makeFrame(kWidth, 3, [&](int x, int y) {
@@ -119,9 +136,8 @@ TEST(ColorPasses, TheGamutCompressorBendsTheChannelsFarthestFromTheNormAndKeepsA
                 const Vec rgb = enable ? compressGamut(rgbOf(in)) : rgbOf(in);
                 return Pixel{float(rgb[0]), float(rgb[1]), float(rgb[2]), in[3]};
             });
-            const Frame result = runNodes(
-                gpu, {node("gamutCompressorKernel", programsOf(gpu)("GamutCompressor"), params, {0}, -1)}, source);
-            EXPECT_TRUE(pixelsNear(result, expected, 2e-6, 1)) << nameOf(gpu) << (enable ? "" : ", off");
+            const Frame result = runPass(way, "gamutCompressorKernel", "GamutCompressor", params, source);
+            EXPECT_TRUE(pixelsNear(result, expected, 2e-6, 1)) << nameOf(way) << (enable ? "" : ", off");
         }
     }
 }

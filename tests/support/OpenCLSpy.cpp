@@ -100,6 +100,11 @@ cl_int clEnqueueCopyBuffer(cl_command_queue queue, cl_mem from, cl_mem to, size_
     });
 }
 
+cl_int clGetKernelInfo(cl_kernel kernel, cl_kernel_info what, size_t size, void* value, size_t* returned) {
+    if (what == CL_KERNEL_ATTRIBUTES && !admit(__func__, nullptr, "attributes")) return CL_OUT_OF_RESOURCES;
+    return REAL(clGetKernelInfo)(kernel, what, size, value, returned);
+}
+
 cl_int clEnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kernel, cl_uint dimensions, const size_t* offset,
                               const size_t* global, const size_t* local, cl_uint waitCount, const cl_event* waitList,
                               cl_event* callersEvent) {

@@ -28,7 +28,7 @@ struct OpenCLSpy {
     std::map<std::string, int> calls;  ///< By function name; "clCreateBuffer in place" counts buffers on host memory.
     /// Functions that are to fail with CL_OUT_OF_RESOURCES: "clCreateImage" every time, "clCreateBuffer of N bytes"
     /// for buffers of that size, "clEnqueueNDRangeKernel NAME" for one kernel, "clBuildProgram TEXT" for the programs
-    /// whose source has that text.
+    /// whose source has that text, "clGetKernelInfo attributes" for a kernel's attributes.
     std::set<std::string> failing;
     std::vector<Command> commands;
     std::vector<cl::Context> contexts;  ///< Each one that was created, with one reference of the spy's own.
