@@ -240,30 +240,41 @@ __DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width
 
 // The same for a tool whose transform reads no position, and which on a processor works whole groups of eight pixels
 // through lanes_transform(pixels, params, color_space), pixels being a pixel_lanes_t to change in place. The pixels
-// that end a row, fewer than eight, go through transform one by one.
+// that end a row, fewer than eight, go through transform one by one. With a setup, as __COLOR_TOOL_KERNEL_WITH_SETUP__,
+// lanes_transform(pixels, params, frame) works the eight pixels.
 #if defined(__PIXEL_LANES__)
 #define __COLOR_TOOL_KERNEL_WITH_LANES__(name, transform, lanes_transform, params_t) \
+    __COLOR_TOOL_LANES_ENTRY__(name, params_t, , \
+                               lanes_transform(&pixels, __ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__), \
+                               transform(__COLOR_TOOL_PIXEL__, __ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__))
+#define __COLOR_TOOL_KERNEL_WITH_SETUP_AND_LANES__(name, setup, pixel_transform, lanes_transform, params_t, frame_t) \
+    __COLOR_TOOL_LANES_ENTRY__(name, params_t, \
+                               __FRAME_CONSTANTS__(frame_t, frame, setup(__ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__)), \
+                               lanes_transform(&pixels, __ENTRY_PARAMS__, frame), \
+                               pixel_transform(__COLOR_TOOL_PIXEL__, __ENTRY_PARAMS__, frame))
+#define __COLOR_TOOL_LANES_ENTRY__(name, params_t, before, lanes, rgb) \
     __LANES_HINT__ __KERNEL__ void name(__INPUT_BUFFER__(p_Input, 0), __OUTPUT_BUFFER__(p_Output), \
                                         __ENTRY_ARGUMENTS__(params_t)) { \
+        before; \
         const int first = __FIRST_OF_LANES__(__ENTRY_X__, p_Width), y = __ENTRY_Y__; \
         if (first >= p_Width || y >= p_Height) return; \
         if (first + __PIXEL_LANES__ <= p_Width) { \
             pixel_lanes_t pixels = _buf2d_lanes(p_Input, first, y, p_Width); \
-            if (__ENTRY_PARAMS__.enable) lanes_transform(&pixels, __ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__); \
+            if (__ENTRY_PARAMS__.enable) lanes; \
             _buf2d_write_lanes(p_Output, first, y, p_Width, pixels); \
             return; \
         } \
         for (int x = first; x < p_Width; ++x) { \
             float4 pixel = _buf2d(p_Input, x, y, p_Width); \
-            if (__ENTRY_PARAMS__.enable) { \
-                pixel.xyz = transform(__COLOR_TOOL_PIXEL__, __ENTRY_PARAMS__, __ENTRY_COLOR_SPACE__); \
-            } \
+            if (__ENTRY_PARAMS__.enable) pixel.xyz = rgb; \
             _buf2d_write(p_Output, x, y, p_Width, pixel); \
         } \
     }
 #else
 #define __COLOR_TOOL_KERNEL_WITH_LANES__(name, transform, lanes_transform, params_t) \
     __COLOR_TOOL_KERNEL__(name, transform, params_t)
+#define __COLOR_TOOL_KERNEL_WITH_SETUP_AND_LANES__(name, setup, pixel_transform, lanes_transform, params_t, frame_t) \
+    __COLOR_TOOL_KERNEL_WITH_SETUP__(name, setup, pixel_transform, params_t, frame_t)
 #endif
 
 // The entry kernel of a tool of two inputs, whose second holds what the engine worked out for each pixel, such as a

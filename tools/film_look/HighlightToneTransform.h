@@ -38,6 +38,35 @@ __DEVICE__ float3 highlight_tone_pixel(int p_Width, int p_Height, int p_X, int p
     return mixf3(c, toned, amount);
 }
 
+#if defined(__PIXEL_LANES__)
+// highlight_tone_pixel for eight pixels, a step at a time as it takes them.
+__DEVICE__ void highlight_tone_lanes(__PRIVATE__ pixel_lanes_t* pixels, ht_params_t params,
+                                     highlight_tone_frame_t frame) {
+    const float8 r = pixels->r, g = pixels->g, b = pixels->b;
+    const float8 before = (r + g + b) / 3.0f;
+    const lum_ramp_t ramp = frame.ramp;
+    float8 along = (_log2f(_fmaxf(before, 0.0f)) - ramp.log_low) / ramp.log_span;
+    along = ramp.high > ramp.low ? along : (float8)(0.0f);
+    along = select(along, (float8)(1.0f), before > ramp.high);
+    along = select(along, (float8)(0.0f), before < ramp.low);
+    const float8 a = _clampf(along, 0.0f, 1.0f);
+    // smoothstep1 from 0 to 1, whose mix gives its ease exactly.
+    const float8 amount = params.blend * (a * a * a * (a * (6.0f * a - 15.0f) + 10.0f));
+
+    float8 tr = r * frame.gain.x, tg = g * frame.gain.y, tb = b * frame.gain.z;
+    const float8 after = (tr + tg + tb) / 3.0f;
+    const int8 brightens = after > 0.0f;
+    const float8 keep = before / after;
+    tr = select(tr, tr * keep, brightens);
+    tg = select(tg, tg * keep, brightens);
+    tb = select(tb, tb * keep, brightens);
+    const int8 untouched = amount == 0.0f;
+    pixels->r = select(r * (1.0f - amount) + tr * amount, r, untouched);
+    pixels->g = select(g * (1.0f - amount) + tg * amount, g, untouched);
+    pixels->b = select(b * (1.0f - amount) + tb * amount, b, untouched);
+}
+#endif
+
 __DEVICE__ float3 highlight_tone_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G, float p_B,
                                            ht_params_t params, color_space_t color_space) {
     return highlight_tone_pixel(p_Width, p_Height, p_X, p_Y, p_R, p_G, p_B, params,
