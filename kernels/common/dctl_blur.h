@@ -46,8 +46,8 @@ typedef struct {
     // For a run of four pixels, x to x + 3 for x a multiple of 4, blurred across a level whose columns are `stride`
     // pixels wide, stride 4 at most: every run falls alike on the texels, and the m-th texel from the run's first
     // weighs run_weights[4m + j] for pixel x + j: in RGB as its taps, in alpha as the centre's sample. Only where
-    // threads take runs.
-    float4 run_weights[4 * BLUR_RUN_TEXELS(BLUR_RUN_PAIRS)];
+    // threads take runs; elsewhere, as on a GPU whose every thread holds the frame's constants, a single element.
+    float4 run_weights[__RUN_LENGTH__ == 4 ? 4 * BLUR_RUN_TEXELS(BLUR_RUN_PAIRS) : 1];
 } blur_frame_t;
 
 // The second pass's weights of the first pass's rows for one row of pixels, already divided by the sum of the weights.
