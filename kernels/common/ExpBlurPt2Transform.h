@@ -77,4 +77,49 @@ __DEVICE__ void exp_blur_pt2_transform(__FRAME_SPACE__ const blur_frame_t* frame
     }
 }
 
+// Pixels x to x + 3 of rows y and y + 1 at once, where all eight lie in the picture and `rows` holds both rows'
+// weights: each texel is then read once for both rows. False where it does not apply.
+__DEVICE__ bool blur_down_two_rows(__FRAME_SPACE__ const blur_frame_t* frame, __FRAME_SPACE__ const blur_rows_t* rows,
+                                   int p_Width, int x, int y, __TEXTURE__ p_Input, __BUFFER_WRITE__ p_Output) {
+    const int2 bounds = frame->picture.y_bounds, columns = frame->picture.x_bounds;
+    __FRAME_SPACE__ const blur_rows_t* below = &rows[0];
+    __FRAME_SPACE__ const blur_rows_t* above = &rows[1];
+    if (frame->pairs == 0 || y < bounds.x || y + 1 > bounds.y || x < columns.x || x + 3 > columns.y ||
+        x + 4 > p_Width || below->y != y || above->y != y + 1 || below->count < 0 || above->count < 0) {
+        return false;
+    }
+    const int first = _imini(below->first, above->first);
+    const int end = _imaxi(below->first + below->count, above->first + above->count);
+    const float4 zero = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+    float4 b0 = zero, b1 = zero, b2 = zero, b3 = zero, a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+    for (int at = first; at < end; ++at) {
+        const int i = at - below->first, j = at - above->first;
+        const float lower = i >= 0 && i < below->count ? below->weights[_imini(_imaxi(i, 0), BLUR_ROWS - 1)] : 0.0f;
+        const float upper = j >= 0 && j < above->count ? above->weights[_imini(_imaxi(j, 0), BLUR_ROWS - 1)] : 0.0f;
+        const float4 t0 = _tex2d(p_Input, x, at, p_Width), t1 = _tex2d(p_Input, x + 1, at, p_Width);
+        const float4 t2 = _tex2d(p_Input, x + 2, at, p_Width), t3 = _tex2d(p_Input, x + 3, at, p_Width);
+        b0 += lower * t0;
+        b1 += lower * t1;
+        b2 += lower * t2;
+        b3 += lower * t3;
+        a0 += upper * t0;
+        a1 += upper * t1;
+        a2 += upper * t2;
+        a3 += upper * t3;
+    }
+    const blur_row_t low = blur_row(frame, y), high = blur_row(frame, y + 1);
+#define BLUR_ALPHA(i, row) \
+    blur_mix(_tex2d(p_Input, x + (i), row.below, p_Width), _tex2d(p_Input, x + (i), row.above, p_Width), row.fraction).w
+    _buf2d_write(p_Output, x, y, p_Width, make_float4(b0.x, b0.y, b0.z, BLUR_ALPHA(0, low)));
+    _buf2d_write(p_Output, x + 1, y, p_Width, make_float4(b1.x, b1.y, b1.z, BLUR_ALPHA(1, low)));
+    _buf2d_write(p_Output, x + 2, y, p_Width, make_float4(b2.x, b2.y, b2.z, BLUR_ALPHA(2, low)));
+    _buf2d_write(p_Output, x + 3, y, p_Width, make_float4(b3.x, b3.y, b3.z, BLUR_ALPHA(3, low)));
+    _buf2d_write(p_Output, x, y + 1, p_Width, make_float4(a0.x, a0.y, a0.z, BLUR_ALPHA(0, high)));
+    _buf2d_write(p_Output, x + 1, y + 1, p_Width, make_float4(a1.x, a1.y, a1.z, BLUR_ALPHA(1, high)));
+    _buf2d_write(p_Output, x + 2, y + 1, p_Width, make_float4(a2.x, a2.y, a2.z, BLUR_ALPHA(2, high)));
+    _buf2d_write(p_Output, x + 3, y + 1, p_Width, make_float4(a3.x, a3.y, a3.z, BLUR_ALPHA(3, high)));
+#undef BLUR_ALPHA
+    return true;
+}
+
 #endif

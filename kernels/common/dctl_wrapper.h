@@ -46,9 +46,6 @@
 #define __ENTRY_COLOR_SPACE__ color_space
 // Every thread works the frame's constants out for itself, which on a GPU costs no more than sharing them would.
 #define __FRAME_CONSTANTS__(type, name, value) const type name = value
-#define __ROW_CONSTANTS__(type, name, value) \
-    const type name##_own = value; \
-    thread const type* const name = &name##_own
 
 #define make_float4(x, y, z, w) float4(x, y, z, w)
 #define make_float3(x, y, z) float3(x, y, z)
@@ -107,14 +104,6 @@
     __local type name; \
     if (get_local_id(0) == 0 && get_local_id(1) == 0) name = value; \
     barrier(CLK_LOCAL_MEM_FENCE)
-// The same for constants of one row of pixels, which are worked out for each row of a group up to __GROUP_ROWS__;
-// value names its row by get_global_id(1), and a deeper row finds those of its group's last row.
-#define __GROUP_ROWS__ 16
-#define __ROW_CONSTANTS__(type, name, value) \
-    __local type name##_of_rows[__GROUP_ROWS__]; \
-    if (get_local_id(0) == 0 && get_local_id(1) < __GROUP_ROWS__) name##_of_rows[get_local_id(1)] = value; \
-    barrier(CLK_LOCAL_MEM_FENCE); \
-    __local const type* const name = &name##_of_rows[min((int)get_local_id(1), __GROUP_ROWS__ - 1)]
 
 #define make_float4(x, y, z, w) ((float4)(x, y, z, w))
 #define make_float3(x, y, z) ((float3)(x, y, z))
