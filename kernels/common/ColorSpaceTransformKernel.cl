@@ -1,6 +1,12 @@
 #include "ColorSpaceTransform.h"
 
 #if defined(__PIXEL_LANES__)
+// One channel of eight pixels. Called, not inlined: once in the program, every curve costs its build only once.
+__DEVICE__ __attribute__((noinline)) float8 convert_transfer_lanes(float8 v, transfer_function_e source,
+                                                                  transfer_function_e dest) {
+    return encode_transfer_function(decode_transfer_function(v, source), dest);
+}
+
 // The eight pixels of the thread, or the fewer that end the row, which go pixel by pixel. So does a change of primaries;
 // a change of transfer function alone runs in lanes, with the same curves.
 __DEVICE__ void color_space_transform_lanes(__BUFFER__ input, __BUFFER_WRITE__ output, int thread, int y, int width,
@@ -16,12 +22,9 @@ __DEVICE__ void color_space_transform_lanes(__BUFFER__ input, __BUFFER_WRITE__ o
     }
     pixel_lanes_t pixels = _buf2d_lanes(input, x, y, width);
     if (params.enable && source.transfer_function != dest.transfer_function) {
-        pixels.r = encode_transfer_function(decode_transfer_function(pixels.r, source.transfer_function),
-                                            dest.transfer_function);
-        pixels.g = encode_transfer_function(decode_transfer_function(pixels.g, source.transfer_function),
-                                            dest.transfer_function);
-        pixels.b = encode_transfer_function(decode_transfer_function(pixels.b, source.transfer_function),
-                                            dest.transfer_function);
+        pixels.r = convert_transfer_lanes(pixels.r, source.transfer_function, dest.transfer_function);
+        pixels.g = convert_transfer_lanes(pixels.g, source.transfer_function, dest.transfer_function);
+        pixels.b = convert_transfer_lanes(pixels.b, source.transfer_function, dest.transfer_function);
     }
     pixels.a = 1.0f;
     _buf2d_write_lanes(output, x, y, width, pixels);

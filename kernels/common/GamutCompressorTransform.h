@@ -7,8 +7,8 @@
 // Per lane: leaves a distance below its threshold alone, and bends the rest towards 1. The lanes are a pixel's three
 // channels (float3), or on a processor one channel of eight pixels (float8).
 // clang-format off
-#define __GAMUT_COMPRESSION__(T) \
-    __DEVICE__ __OVERLOADABLE__ T compression_asymptotic_func(T d, T threshold, T power) { \
+#define __GAMUT_COMPRESSION__(S, T) \
+    S __DEVICE__ __OVERLOADABLE__ T compression_asymptotic_func(T d, T threshold, T power) { \
         if (all(d < threshold)) return d; \
         const T room = 1.0f - threshold; \
         const T excess = _fabs(d - threshold) / room; \
@@ -17,7 +17,7 @@
     }
 // clang-format on
 
-__GAMUT_COMPRESSION__(float3)
+__GAMUT_COMPRESSION__(, float3)
 
 __DEVICE__ float3 gamut_compressor_transform(int p_Width, int p_Height, int p_X, int p_Y, float p_R, float p_G,
                                              float p_B, gc_params_t params, color_space_t color_space) {
@@ -30,7 +30,7 @@ __DEVICE__ float3 gamut_compressor_transform(int p_Width, int p_Height, int p_X,
 }
 
 #if defined(__PIXEL_LANES__)
-__GAMUT_COMPRESSION__(float8)
+__GAMUT_COMPRESSION__(static, float8)
 
 // The same for eight pixels, channel by channel.
 __DEVICE__ float8 gamut_compressor_channel(float8 channel, float8 n, float threshold, float power) {

@@ -14,10 +14,11 @@ __DEVICE__ float norm_f3(float3 a) { return _sqrtf(dot_product(a, a)); }
 
 // The same over the whole float range: the squares of channels above about 1e19 overflow, and those below about 1e-19
 // underflow. Scaling by a power of two is exact, so the values between get the very same result as from norm_f3.
-// norm_unbounded takes the channels apart, of one pixel (float) or of eight (float8, on a processor).
+// norm_unbounded takes the channels apart, of one pixel (float) or of eight (float8, on a processor, static as the
+// curves of transfer_functions.h).
 // clang-format off
-#define __NORM_UNBOUNDED__(T) \
-    __DEVICE__ __OVERLOADABLE__ T norm_unbounded(T x, T y, T z) { \
+#define __NORM_UNBOUNDED__(S, T) \
+    S __DEVICE__ __OVERLOADABLE__ T norm_unbounded(T x, T y, T z) { \
         const T largest = _fmaxf(_fabs(x), _fmaxf(_fabs(y), _fabs(z))); \
         const T scale = select(select((T)(1.0f), (T)(0x1p64f), largest < 0x1p-60f), (T)(0x1p-64f), largest > 0x1p60f); \
         const T sx = x * scale, sy = y * scale, sz = z * scale; \
@@ -25,9 +26,9 @@ __DEVICE__ float norm_f3(float3 a) { return _sqrtf(dot_product(a, a)); }
     }
 // clang-format on
 
-__NORM_UNBOUNDED__(float)
+__NORM_UNBOUNDED__(, float)
 #if defined(__PIXEL_LANES__)
-__NORM_UNBOUNDED__(float8)
+__NORM_UNBOUNDED__(static, float8)
 #endif
 
 __DEVICE__ float norm_f3_unbounded(float3 a) { return norm_unbounded(a.x, a.y, a.z); }

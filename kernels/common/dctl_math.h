@@ -114,7 +114,7 @@ __DEVICE__ float powff(float base, float exponent) {
 // then stands in the mantissa's low bits.
 // clang-format off
 #define __LOG2_EXP2_LANES__(N) \
-    __DEVICE__ __OVERLOADABLE__ float##N log2_lanes(float##N x) { \
+    static __DEVICE__ __OVERLOADABLE__ float##N log2_lanes(float##N x) { \
         const int##N subnormal = x < 0x1p-126f; \
         const int##N bits = as_int##N(select(x, x * 0x1p24f, subnormal)); \
         float##N mantissa = as_float##N((bits & 0x007fffff) | 0x3f800000); \
@@ -136,7 +136,7 @@ __DEVICE__ float powff(float base, float exponent) {
         result = select(result, (float##N)(-INFINITY), x == 0.0f); \
         return select(result, (float##N)(NAN), !(x >= 0.0f)); \
     } \
-    __DEVICE__ __OVERLOADABLE__ float##N exp2_lanes(float##N x) { \
+    static __DEVICE__ __OVERLOADABLE__ float##N exp2_lanes(float##N x) { \
         const float##N clamped = fmin(fmax(x, -125.5f), 129.0f); \
         const float##N shifted = clamped + 0x1.8p23f; \
         const int##N n = as_int##N(shifted) - 0x4b400000, first = n >> 1; \
@@ -172,11 +172,12 @@ __DEVICE__ float3 exp2_lanes(float3 x) { return _exp2f(x); }
 __DEVICE__ float3 log2_f3(float3 x) { return log2_lanes(x); }
 __DEVICE__ float3 exp2_f3(float3 x) { return exp2_lanes(x); }
 
-// For a vector type T: powff of each lane to its own exponent, and a power of a base that is not negative, to a
+// For a vector type T, with the storage class S (static for the eight lanes of a processor, which most programs never
+// call, so that those cost their build only where called): powff of each lane to its own exponent, and a power of a base that is not negative, to a
 // positive exponent, for an error that grows with the magnitude of the result's logarithm.
 // clang-format off
-#define __LANE_POWERS__(T) \
-    __DEVICE__ __OVERLOADABLE__ T powff_lanes(T base, T exponent) { \
+#define __LANE_POWERS__(S, T) \
+    S __DEVICE__ __OVERLOADABLE__ T powff_lanes(T base, T exponent) { \
         const T magnitude = _fabs(base); \
         T power = _exp2f(exponent * _log2f(magnitude)); \
         power = select(power, select(power, (T)(0.0f), exponent > 0.0f), magnitude == 0.0f); \
@@ -184,14 +185,14 @@ __DEVICE__ float3 exp2_f3(float3 x) { return exp2_lanes(x); }
         power = select(power, (T)(1.0f), exponent == 0.0f); \
         return _copysignf(power, base); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T pow_positive_lanes(T base, T exponent) { \
+    S __DEVICE__ __OVERLOADABLE__ T pow_positive_lanes(T base, T exponent) { \
         return exp2_lanes(exponent * log2_lanes(base)); \
     }
 // clang-format on
 
-__LANE_POWERS__(float3)
+__LANE_POWERS__(, float3)
 #if defined(__PIXEL_LANES__)
-__LANE_POWERS__(float8)
+__LANE_POWERS__(static, float8)
 #endif
 
 __DEVICE__ float3 powff_f3(float3 base, float3 exponent) { return powff_lanes(base, exponent); }

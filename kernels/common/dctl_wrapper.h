@@ -143,7 +143,7 @@ typedef struct {
     float8 r, g, b, a;
 } pixel_lanes_t;
 
-__DEVICE__ pixel_lanes_t _buf2d_lanes(__BUFFER__ buf, int x, int y, int width) {
+static __DEVICE__ pixel_lanes_t _buf2d_lanes(__BUFFER__ buf, int x, int y, int width) {
     const int start = ((y) * (width) + (x)) * 4;
     const float16 low = vload16(0, buf + start), high = vload16(0, buf + start + 16);
     const pixel_lanes_t pixels = {(float8)(low.s048c, high.s048c), (float8)(low.s159d, high.s159d),
@@ -151,7 +151,7 @@ __DEVICE__ pixel_lanes_t _buf2d_lanes(__BUFFER__ buf, int x, int y, int width) {
     return pixels;
 }
 
-__DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width, pixel_lanes_t p) {
+static __DEVICE__ void _buf2d_write_lanes(__BUFFER_WRITE__ buf, int x, int y, int width, pixel_lanes_t p) {
     const int start = ((y) * (width) + (x)) * 4;
     vstore16((float16)(p.r.s0, p.g.s0, p.b.s0, p.a.s0, p.r.s1, p.g.s1, p.b.s1, p.a.s1,
                        p.r.s2, p.g.s2, p.b.s2, p.a.s2, p.r.s3, p.g.s3, p.b.s3, p.a.s3), 0, buf + start);

@@ -42,7 +42,7 @@
 #define PQ_C3 18.6875f
 
 // The curves, written once for a vector type T of channels: float3 for the three of a pixel, and on a processor float8
-// for one channel of eight pixels (__PIXEL_LANES__).
+// for one channel of eight pixels (__PIXEL_LANES__), static (S) so that only a program that calls them builds them.
 //
 // ACEScc (Academy S-2014-003), without the upper clamp of its decoder, and ACEScct (S-2016-001). ITU-R BT.709: its two
 // segments do not quite meet, so no linear value has a code between 0.081 and 0.08125. PQ: negative light encodes as
@@ -51,59 +51,59 @@
 // decode_transfer_function and encode_transfer_function are inlined, so that a caller that passes the same function
 // for every pixel pays for nothing but that one curve.
 // clang-format off
-#define __TRANSFER_CURVES__(T) \
-    __DEVICE__ __OVERLOADABLE__ T aces_log(T x) { return (log2_lanes(x) + 9.72f) / 17.52f; } \
-    __DEVICE__ __OVERLOADABLE__ T aces_exp(T v) { return exp2_lanes(17.52f * v - 9.72f); } \
-    __DEVICE__ __OVERLOADABLE__ T acescc_encode(T x) { \
+#define __TRANSFER_CURVES__(S, T) \
+    S __DEVICE__ __OVERLOADABLE__ T aces_log(T x) { return (log2_lanes(x) + 9.72f) / 17.52f; } \
+    S __DEVICE__ __OVERLOADABLE__ T aces_exp(T v) { return exp2_lanes(17.52f * v - 9.72f); } \
+    S __DEVICE__ __OVERLOADABLE__ T acescc_encode(T x) { \
         return aces_log(select(x, 0x1p-16f + 0.5f * _fmaxf(x, (T)(0.0f)), x < 0x1p-15f)); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T acescc_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T acescc_decode(T v) { \
         const T x = aces_exp(v); \
         return select(x, (x - 0x1p-16f) * 2.0f, v < (9.72f - 15.0f) / 17.52f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T acescct_encode(T x) { \
+    S __DEVICE__ __OVERLOADABLE__ T acescct_encode(T x) { \
         return select(ACESCCT_SLOPE * x + ACESCCT_OFFSET, aces_log(x), x > 0.0078125f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T acescct_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T acescct_decode(T v) { \
         return select((v - ACESCCT_OFFSET) / ACESCCT_SLOPE, aces_exp(v), v > 0.155251141552511f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T logc3_encode(T x) { \
+    S __DEVICE__ __OVERLOADABLE__ T logc3_encode(T x) { \
         return select(LOGC3_E * x + LOGC3_F, LOGC3_C * 0.301029996f * log2_lanes(LOGC3_A * x + LOGC3_B) + LOGC3_D, \
                       x > LOGC3_CUT); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T logc3_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T logc3_decode(T v) { \
         return select((v - LOGC3_F) / LOGC3_E, (exp2_lanes(3.32192809f * (v - LOGC3_D) / LOGC3_C) - LOGC3_B) / LOGC3_A, \
                       v > LOGC3_E * LOGC3_CUT + LOGC3_F); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T logc4_encode(T x) { \
+    S __DEVICE__ __OVERLOADABLE__ T logc4_encode(T x) { \
         return select((x - LOGC4_T) / LOGC4_S, (log2_lanes(LOGC4_A * x + 64.0f) - 6.0f) / 14.0f * LOGC4_B + LOGC4_C, \
                       x >= LOGC4_T); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T logc4_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T logc4_decode(T v) { \
         return select(v * LOGC4_S + LOGC4_T, (exp2_lanes(14.0f * (v - LOGC4_C) / LOGC4_B + 6.0f) - 64.0f) / LOGC4_A, \
                       v >= 0.0f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T di_encode(T x) { \
+    S __DEVICE__ __OVERLOADABLE__ T di_encode(T x) { \
         return select(x * DI_M, (log2_lanes(x + DI_A) + DI_B) * DI_C, x > 0.00262409f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T di_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T di_decode(T v) { \
         return select(v / DI_M, exp2_lanes(v / DI_C - DI_B) - DI_A, v > 0.02740668f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T rec709_encode(T x) { \
+    S __DEVICE__ __OVERLOADABLE__ T rec709_encode(T x) { \
         return select(4.5f * x, 1.099f * pow_positive_lanes(x, (T)(0.45f)) - 0.099f, x > 0.018f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T rec709_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T rec709_decode(T v) { \
         return select(v / 4.5f, pow_positive_lanes((v + 0.099f) / 1.099f, (T)(1.0f / 0.45f)), v > 0.081f); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T pq_encode(T x) { \
+    S __DEVICE__ __OVERLOADABLE__ T pq_encode(T x) { \
         const T y = powff_lanes(_fmaxf(x, (T)(0.0f)) / PQ_PEAK, (T)(PQ_M1)); \
         return powff_lanes((PQ_C1 + PQ_C2 * y) / (1.0f + PQ_C3 * y), (T)(PQ_M2)); \
     } \
-    __DEVICE__ __OVERLOADABLE__ T pq_decode(T v) { \
+    S __DEVICE__ __OVERLOADABLE__ T pq_decode(T v) { \
         const T root = powff_lanes(v, (T)(1.0f / PQ_M2)); \
         return PQ_PEAK * powff_lanes(_fmaxf(root - PQ_C1, (T)(0.0f)) / (PQ_C2 - PQ_C3 * root), (T)(1.0f / PQ_M1)); \
     } \
-    __DEVICE__ __OVERLOADABLE__ __attribute__((always_inline)) T decode_transfer_function(T v, transfer_function_e tf) { \
+    S __DEVICE__ __OVERLOADABLE__ __attribute__((always_inline)) T decode_transfer_function(T v, transfer_function_e tf) { \
         switch (tf) { \
             case TF_ACESCC: return acescc_decode(v); \
             case TF_ACESCCT: return acescct_decode(v); \
@@ -115,7 +115,7 @@
             default: return v; \
         } \
     } \
-    __DEVICE__ __OVERLOADABLE__ __attribute__((always_inline)) T encode_transfer_function(T x, transfer_function_e tf) { \
+    S __DEVICE__ __OVERLOADABLE__ __attribute__((always_inline)) T encode_transfer_function(T x, transfer_function_e tf) { \
         switch (tf) { \
             case TF_ACESCC: return acescc_encode(x); \
             case TF_ACESCCT: return acescct_encode(x); \
@@ -129,9 +129,9 @@
     }
 // clang-format on
 
-__TRANSFER_CURVES__(float3)
+__TRANSFER_CURVES__(, float3)
 #if defined(__PIXEL_LANES__)
-__TRANSFER_CURVES__(float8)
+__TRANSFER_CURVES__(static, float8)
 #endif
 
 __DEVICE__ __attribute__((always_inline)) float3 log_to_linear_f3(float3 v, transfer_function_e tf) {
