@@ -173,8 +173,9 @@ __DEVICE__ float3 log2_f3(float3 x) { return log2_lanes(x); }
 __DEVICE__ float3 exp2_f3(float3 x) { return exp2_lanes(x); }
 
 // For a vector type T, with the storage class S (static for the eight lanes of a processor, which most programs never
-// call, so that those cost their build only where called): powff of each lane to its own exponent, and a power of a base that is not negative, to a
-// positive exponent, for an error that grows with the magnitude of the result's logarithm.
+// call, so that those cost their build only where called): powff of each lane to its own exponent, and a power of a
+// base that is not negative, to a positive exponent, for an error that grows with the magnitude of the result's
+// logarithm.
 // clang-format off
 #define __LANE_POWERS__(S, T) \
     S __DEVICE__ __OVERLOADABLE__ T powff_lanes(T base, T exponent) { \
